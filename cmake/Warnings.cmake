@@ -1,0 +1,9 @@
+# Project-wide warning and sanitizer flags, applied through one interface target.
+add_library(pellomar_options INTERFACE)
+target_compile_options(pellomar_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+  $<$<BOOL:${PELLOMAR_WERROR}>:-Werror>)
+if(PELLOMAR_SANITIZE)
+  target_compile_options(pellomar_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(pellomar_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,64 @@
+#pragma once
+// Keeps the routines of one world and resumes them at the points of the frame
+// their waits name.
+#include "engine/routines/routine.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class Time;
+
+namespace detail {
+struct RoutineRecord {
+  uint64_t id = 0;
+  RoutineScheduler* scheduler = nullptr;
+  Component* owner = nullptr;
+  Routine::Handle top;
+  std::coroutine_handle<> leaf;  // the innermost routine, where execution stopped
+  WaitKind wait = WaitKind::None;
+  double wakeAt = 0;
+  uint64_t waitFrame = 0;  // frame in which the wait began
+  std::function<bool()> until;
+  bool running = false;
+  bool stopped = false;
+  bool queued = false;
+};
+}  // namespace detail
+
+class RoutineScheduler {
+ public:
+  explicit RoutineScheduler(Time& time) : time_(time) {}
+  ~RoutineScheduler();
+  RoutineScheduler(const RoutineScheduler&) = delete;
+  RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+  RoutineHandle Start(Component& owner, Routine routine);
+  void Stop(const RoutineHandle& handle);
+  void StopAll(Component& owner);
+  bool IsRunning(const RoutineHandle& handle) const;
+  size_t Count() const { return records_.size(); }
+
+  // Frame points, called by the world's frame loop.
+  void ResumeAfterFixedStep();
+  void ResumeFrameWaits();
+  void ResumeEndOfFrame();
+
+  void Enqueue(detail::RoutineRecord& r, WaitKind kind, double seconds, std::function<bool()> until);
+
+ private:
+  void Resume(detail::RoutineRecord& r);
+  void Finish(detail::RoutineRecord& r);
+  void Stop(detail::RoutineRecord& r);
+  void Drain(std::vector<detail::RoutineRecord*>& queue, bool frameWaits);
+
+  Time& time_;
+  uint64_t nextId_ = 1;
+  std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineRecord>> records_;
+  std::vector<detail::RoutineRecord*> frameQueue_, fixedQueue_, endQueue_;
+  std::vector<detail::RoutineRecord*> spare_;  // reused buffer for draining
+};
+
+}  // namespace engine

@@ -1,0 +1,48 @@
+#include "engine/scene/component.h"
+
+#include "engine/log/log.h"
+#include "engine/scene/world.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+World& Component::world() const { return gameObject_->world(); }
+Time& Component::time() const { return gameObject_->world().time(); }
+const std::string& Component::name() const { return gameObject_->name(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  world().UpdateEffective(*this);
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!gameObject_->activeInHierarchy() || destroyed_) {
+    // Same rule as the platform: an inactive object runs no routines.
+    log::Warn("routine not started: '{}' is inactive", gameObject_->name());
+    return {};
+  }
+  return world().routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+  if (handle) world().routines().Stop(handle);
+  handle.Reset();
+}
+
+void Component::StopAllRoutines() { world().routines().StopAll(*this); }
+
+bool Component::IsRunning(const RoutineHandle& handle) const {
+  return handle && world().routines().IsRunning(handle);
+}
+
+void Behaviour::OnEffectiveChanged(bool active) {
+  if (active)
+    world().RegisterBehaviour(*this);
+  else
+    world().UnregisterBehaviour(*this);
+}
+
+}  // namespace engine

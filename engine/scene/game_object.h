@@ -1,0 +1,98 @@
+#pragma once
+// A scene object: a name, a tag, a layer, an activity flag, a transform and a
+// list of components. Objects are owned by their world.
+#include "engine/scene/object.h"
+#include "engine/scene/tags.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Component;
+class Transform;
+class World;
+
+class GameObject final : public Object {
+ public:
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+
+  Transform& transform() const { return *transform_; }
+  World& world() const { return *world_; }
+
+  Tag tag() const { return tag_; }
+  const std::string& tagName() const { return Tags::Name(tag_); }
+  void SetTag(std::string_view name) { tag_ = Tags::Get(name); }
+  void SetTag(Tag tag) { tag_ = tag; }
+  bool CompareTag(std::string_view name) const { return Tags::Name(tag_) == name; }
+  bool CompareTag(Tag tag) const { return tag_ == tag; }
+
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer; }
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  // True between Destroy() and the end of the frame that carries it out.
+  bool isDestroying() const { return destroying_; }
+
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args) {
+    auto owned = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = owned.get();
+    Attach(std::move(owned));
+    return raw;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDetached(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDetached(c.get())) out.push_back(t);
+    return out;
+  }
+  template <class T>
+  T* GetComponentInParent(bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class World;
+  friend class Transform;
+  friend class Component;
+  GameObject(World& world, std::string name);
+  void Attach(std::unique_ptr<Component> component);
+  static bool IsDetached(const Component* c);
+
+  World* world_;
+  std::string name_;
+  Transform* transform_ = nullptr;
+  std::vector<std::unique_ptr<Component>> components_;
+  Tag tag_ = Tags::kUntagged;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = false;
+  bool destroying_ = false;
+  size_t storeIndex_ = 0;
+};
+
+}  // namespace engine
+
+// Pulls in Transform, which completes the hierarchy lookups above.
+#include "engine/scene/transform.h"

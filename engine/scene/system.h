@@ -1,0 +1,21 @@
+#pragma once
+// A world-wide system (physics, animation, rendering) that the frame loop calls
+// at its fixed points. Systems are created on first use through World::GetSystem.
+namespace engine {
+
+class World;
+
+class System {
+ public:
+  virtual ~System() = default;
+  // After the per-step callbacks of one fixed step: simulate, then deliver contacts.
+  virtual void FixedStep(float /*fixedDeltaTime*/) {}
+  // After the per-frame callbacks and routines: animation and IK.
+  virtual void Animate(float /*deltaTime*/) {}
+  // After the late callbacks: drawing (never called headless unless a renderer is installed).
+  virtual void Render() {}
+  // At the very end of the frame, after deferred destruction.
+  virtual void EndFrame() {}
+};
+
+}  // namespace engine

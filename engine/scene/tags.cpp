@@ -1,0 +1,84 @@
+#include "engine/scene/tags.h"
+
+#include <array>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+struct TagTable {
+  std::mutex mutex;
+  std::vector<std::string> names{"Untagged"};
+};
+
+TagTable& Table() {
+  static TagTable table;
+  return table;
+}
+
+// The slots a new project starts with; the game's own layers are named here too
+// so that "Weapon" and "Obstacle" exist before any content is loaded.
+std::array<std::string, Layers::kCount>& LayerNames() {
+  static std::array<std::string, Layers::kCount> names = [] {
+    std::array<std::string, Layers::kCount> n{};
+    n[0] = "Default";
+    n[1] = "TransparentFX";
+    n[2] = "Ignore Raycast";
+    n[4] = "Water";
+    n[5] = "UI";
+    n[8] = "Weapon";
+    n[9] = "Obstacle";
+    n[10] = "Player";
+    n[11] = "Enemy";
+    n[12] = "Ragdoll";
+    n[13] = "Ground";
+    return n;
+  }();
+  return names;
+}
+
+}  // namespace
+
+Tag Tags::Get(std::string_view name) {
+  auto& t = Table();
+  std::lock_guard lock(t.mutex);
+  for (size_t i = 0; i < t.names.size(); ++i)
+    if (t.names[i] == name) return static_cast<Tag>(i);
+  t.names.emplace_back(name);
+  return static_cast<Tag>(t.names.size() - 1);
+}
+
+const std::string& Tags::Name(Tag tag) {
+  auto& t = Table();
+  std::lock_guard lock(t.mutex);
+  return tag < t.names.size() ? t.names[tag] : t.names[0];
+}
+
+int Layers::NameToLayer(std::string_view name) {
+  const auto& names = LayerNames();
+  for (int i = 0; i < kCount; ++i)
+    if (!names[i].empty() && names[i] == name) return i;
+  return -1;
+}
+
+const std::string& Layers::LayerToName(int layer) {
+  static const std::string empty;
+  return layer >= 0 && layer < kCount ? LayerNames()[layer] : empty;
+}
+
+bool Layers::Define(int layer, std::string_view name) {
+  if (layer < 0 || layer >= kCount) return false;
+  LayerNames()[layer] = std::string(name);
+  return true;
+}
+
+uint32_t Layers::Mask(std::initializer_list<std::string_view> names) {
+  uint32_t mask = 0;
+  for (auto n : names) {
+    const int l = NameToLayer(n);
+    if (l >= 0) mask |= 1u << l;
+  }
+  return mask;
+}
+
+}  // namespace engine

@@ -1,0 +1,312 @@
+#include "engine/scene/world.h"
+
+#include "engine/log/log.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+World* gCurrent = nullptr;
+
+void CollectSubtree(Transform& t, std::vector<GameObject*>& out) {
+  out.push_back(&t.gameObject());
+  for (Transform* c : t.children()) CollectSubtree(*c, out);
+}
+}  // namespace
+
+World::World() { MakeCurrent(); }
+
+World::~World() {
+  tearingDown_ = true;
+  while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
+  systems_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+}
+
+World* World::Current() { return gCurrent; }
+void World::MakeCurrent() { gCurrent = this; }
+
+// --- creation and activity ---
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+  GameObject* go = owned.get();
+  go->storeIndex_ = objects_.size();
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    go->transform_->parent_ = parent;
+    parent->children_.push_back(go->transform_);
+  } else {
+    roots_.push_back(go->transform_);
+  }
+  go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  if (constructionDepth_ > 0) constructed_.emplace_back(go);
+  return go;
+}
+
+World::Construction::Construction(World& world) : world_(world) { ++world_.constructionDepth_; }
+
+World::Construction::~Construction() {
+  if (--world_.constructionDepth_ > 0) return;
+  // Objects built inside may be woken in turn; anything they create is woken at once.
+  auto built = std::move(world_.constructed_);
+  world_.constructed_.clear();
+  for (auto& ref : built)
+    if (GameObject* go = ref.get(); go && !go->isDestroying()) world_.Wake(*go);
+}
+
+void World::ComponentAdded(Component& c) {
+  if (constructionDepth_ > 0) {
+    GameObject* go = &c.gameObject();
+    if (constructed_.empty() || constructed_.back().get() != go) constructed_.emplace_back(go);
+    return;
+  }
+  if (c.gameObject().activeInHierarchy() && !c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+  }
+  UpdateEffective(c);
+}
+
+void World::Wake(GameObject& go) {
+  if (!go.activeInHierarchy()) return;  // woken when it is first activated
+  // Index loop: a callback may add components to this object.
+  for (size_t i = 0; i < go.components_.size(); ++i) {
+    Component* c = go.components_[i].get();
+    if (c->destroyed_) continue;
+    const Ref<Component> alive(c);
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (alive) UpdateEffective(*c);
+  }
+}
+
+void World::UpdateEffective(Component& c) {
+  if (constructionDepth_ > 0 && !c.awoken_) return;
+  const bool want = c.enabled_ && c.awoken_ && !c.destroyed_ && c.gameObject().activeInHierarchy() &&
+                    !c.gameObject().isDestroying();
+  if (want == c.effective_) return;
+  c.effective_ = want;
+  c.OnEffectiveChanged(want);
+  if (want)
+    c.OnEnable();
+  else
+    c.OnDisable();
+}
+
+void World::PropagateActivity(GameObject& go) {
+  Transform* parent = go.transform_->parent_;
+  const bool now = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == go.activeInHierarchy_) return;
+  go.activeInHierarchy_ = now;
+  const Ref<GameObject> alive(&go);
+  if (now) {
+    if (constructionDepth_ == 0) Wake(go);
+  } else {
+    for (size_t i = 0; i < go.components_.size() && alive; ++i) {
+      Component* c = go.components_[i].get();
+      UpdateEffective(*c);
+      routines_.StopAll(*c);  // an inactive object runs no routines
+    }
+  }
+  if (!alive) return;
+  const auto children = go.transform_->children_;
+  for (Transform* child : children) PropagateActivity(child->gameObject());
+}
+
+void World::AddRoot(Transform* t) { roots_.push_back(t); }
+void World::RemoveRoot(Transform* t) { roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end()); }
+
+// --- behaviours ---
+
+void World::RegisterBehaviour(Behaviour& b) {
+  if (!b.started_ && !b.startQueued_) {
+    b.startQueued_ = true;
+    pendingStart_.emplace_back(&b);
+  }
+  b.dispatchIndex_ = behaviours_.size();
+  behaviours_.push_back(&b);
+}
+
+void World::UnregisterBehaviour(Behaviour& b) {
+  if (b.dispatchIndex_ == Behaviour::kNotListed) return;
+  behaviours_[b.dispatchIndex_] = nullptr;
+  b.dispatchIndex_ = Behaviour::kNotListed;
+  ++freeDispatchSlots_;
+}
+
+void World::FlushStarts() {
+  for (size_t i = 0; i < pendingStart_.size(); ++i) {
+    const Ref<Behaviour> ref = pendingStart_[i];
+    Behaviour* b = ref.get();
+    if (!b) continue;
+    b->startQueued_ = false;
+    if (b->started_ || !b->isActiveAndEnabled()) continue;  // queued again when next enabled
+    b->started_ = true;
+    b->Start();
+  }
+  pendingStart_.clear();
+}
+
+void World::Dispatch(void (Behaviour::*callback)()) {
+  FlushStarts();
+  // Behaviours enabled during this pass wait for the next one.
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Behaviour* b = behaviours_[i];
+    if (b && b->started_) (b->*callback)();
+  }
+}
+
+void World::CompactDispatch() {
+  if (freeDispatchSlots_ == 0) return;
+  size_t out = 0;
+  for (Behaviour* b : behaviours_) {
+    if (!b) continue;
+    b->dispatchIndex_ = out;
+    behaviours_[out++] = b;
+  }
+  behaviours_.resize(out);
+  freeDispatchSlots_ = 0;
+}
+
+// --- destruction ---
+
+void World::Destroy(GameObject* object, float delaySeconds) {
+  if (!object || !object->IsAlive()) return;
+  destroyQueue_.push_back({Ref<GameObject>(object), {}, time_.frameTimeAsDouble() + std::max(0.0f, delaySeconds)});
+}
+
+void World::Destroy(Component* component) {
+  if (!component || !component->IsAlive()) return;
+  if (dynamic_cast<Transform*>(component)) {
+    log::Warn("a transform cannot be destroyed on its own; destroy '{}' instead", component->name());
+    return;
+  }
+  destroyQueue_.push_back({{}, Ref<Component>(component), time_.frameTimeAsDouble()});
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object || !object->IsAlive()) return;
+  std::vector<GameObject*> subtree;
+  CollectSubtree(object->transform(), subtree);
+  std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+
+  // Disable everything first, then tell every component it is going.
+  for (auto& r : refs) {
+    if (!r) continue;
+    r->destroying_ = true;
+    for (size_t i = 0; i < r->components_.size(); ++i) UpdateEffective(*r->components_[i]);
+  }
+  for (auto& r : refs) {
+    if (!r) continue;
+    for (size_t i = 0; i < r->components_.size(); ++i) {
+      Component* c = r->components_[i].get();
+      routines_.StopAll(*c);
+      if (c->awoken_ && !c->destroyed_) {
+        c->destroyed_ = true;
+        c->OnDestroy();
+      }
+      c->destroyed_ = true;
+    }
+  }
+  if (!object->IsAlive()) return;
+
+  Transform& t = object->transform();
+  if (t.parent_) {
+    auto& c = t.parent_->children_;
+    c.erase(std::remove(c.begin(), c.end(), &t), c.end());
+    t.parent_ = nullptr;
+  } else {
+    RemoveRoot(&t);
+  }
+  // Children first so no transform outlives its parent's list.
+  for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+    GameObject* go = it->get();
+    if (!go) continue;
+    for (auto& c : go->components_) routines_.StopAll(*c);
+    const size_t index = go->storeIndex_;
+    std::unique_ptr<GameObject> owned = std::move(objects_[index]);
+    if (index + 1 != objects_.size()) {
+      objects_[index] = std::move(objects_.back());
+      objects_[index]->storeIndex_ = index;
+    }
+    objects_.pop_back();
+    owned.reset();
+  }
+}
+
+void World::DestroyImmediate(Component* component) {
+  if (!component || !component->IsAlive() || dynamic_cast<Transform*>(component)) return;
+  GameObject& go = component->gameObject();
+  component->destroyed_ = true;
+  UpdateEffective(*component);
+  routines_.StopAll(*component);
+  if (component->awoken_) component->OnDestroy();
+  auto& list = go.components_;
+  for (auto it = list.begin(); it != list.end(); ++it)
+    if (it->get() == component) {
+      std::unique_ptr<Component> owned = std::move(*it);
+      list.erase(it);
+      owned->MarkDead();
+      break;
+    }
+}
+
+void World::ProcessDestroyQueue() {
+  if (destroyQueue_.empty()) return;
+  const double now = time_.frameTimeAsDouble();
+  std::vector<PendingDestroy> due;
+  std::vector<PendingDestroy> later;
+  for (auto& p : destroyQueue_) (p.at <= now ? due : later).push_back(std::move(p));
+  destroyQueue_ = std::move(later);
+  for (auto& p : due) {
+    if (p.object) DestroyImmediate(p.object.get());
+    if (p.component) DestroyImmediate(p.component.get());
+  }
+}
+
+// --- lookups ---
+
+GameObject* World::Find(std::string_view nameOrPath) const {
+  if (nameOrPath.find('/') != std::string_view::npos) {
+    const size_t slash = nameOrPath.find('/');
+    const std::string_view rootName = nameOrPath.substr(0, slash);
+    for (Transform* r : roots_) {
+      if (r->gameObject().name() != rootName || !r->gameObject().activeInHierarchy()) continue;
+      if (Transform* t = r->Find(nameOrPath.substr(slash + 1)); t && t->gameObject().activeInHierarchy())
+        return &t->gameObject();
+    }
+    return nullptr;
+  }
+  GameObject* found = nullptr;
+  Traverse(false, [&](GameObject& go) {
+    if (go.name() == nameOrPath) found = &go;
+    return found != nullptr;
+  });
+  return found;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  const Tag id = Tags::Get(tag);
+  GameObject* found = nullptr;
+  Traverse(false, [&](GameObject& go) {
+    if (go.tag() == id) found = &go;
+    return found != nullptr;
+  });
+  return found;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  const Tag id = Tags::Get(tag);
+  std::vector<GameObject*> out;
+  Traverse(false, [&](GameObject& go) {
+    if (go.tag() == id) out.push_back(&go);
+    return false;
+  });
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+#pragma once
+// A world is one loaded scene: it owns its objects, clocks, input state,
+// routines and systems, and runs the frame loop (docs/engine.md, "Frame").
+#include "engine/input/input.h"
+#include "engine/routines/routine_scheduler.h"
+#include "engine/scene/behaviour.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/system.h"
+#include "engine/scene/transform.h"
+#include "engine/time/time.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world the game code is running in (the last one made current).
+  static World* Current();
+  void MakeCurrent();
+
+  Time& time() { return time_; }
+  Input& input() { return input_; }
+  Screen& screen() { return screen_; }
+  RoutineScheduler& routines() { return routines_; }
+
+  // --- objects ---
+  GameObject* CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
+  // Deferred to the end of the frame; the object's children go with it.
+  void Destroy(GameObject* object, float delaySeconds = 0.0f);
+  void Destroy(Component* component);
+  // At once, for editing tools and teardown.
+  void DestroyImmediate(GameObject* object);
+  void DestroyImmediate(Component* component);
+
+  // While a Construction is alive, new components are not woken; when the
+  // outermost one ends, every object built inside it is woken in creation
+  // order (Awake then OnEnable per component), so fields set during
+  // construction are in place before any callback runs.
+  class Construction {
+   public:
+    explicit Construction(World& world);
+    ~Construction();
+    Construction(const Construction&) = delete;
+    Construction& operator=(const Construction&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  const std::vector<Transform*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // By name, or by a '/'-separated path from a root; active objects only.
+  GameObject* Find(std::string_view nameOrPath) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+
+  // --- systems ---
+  template <class T>
+  T& GetSystem();
+  template <class T>
+  T* FindSystem() const;
+
+  // --- the frame ---
+  // One frame of the given real length (see docs/engine.md for the order).
+  void RunFrame(float realDeltaSeconds);
+
+  size_t behaviourCount() const { return behaviours_.size() - freeDispatchSlots_; }
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  friend class Behaviour;
+  friend class Transform;
+
+  void Register(GameObject* object, bool asRoot);
+  void ComponentAdded(Component& c);
+  void Wake(GameObject& go);
+  void UpdateEffective(Component& c);
+  void PropagateActivity(GameObject& go);
+  void RemoveRoot(Transform* t);
+  void AddRoot(Transform* t);
+
+  void RegisterBehaviour(Behaviour& b);
+  void UnregisterBehaviour(Behaviour& b);
+  void FlushStarts();
+  void Dispatch(void (Behaviour::*callback)());
+  void CompactDispatch();
+  void ProcessDestroyQueue();
+
+  template <class F>
+  void Traverse(bool includeInactive, F&& f) const;
+
+  Time time_;
+  Input input_;
+  Screen screen_;
+  RoutineScheduler routines_{time_};
+
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Transform*> roots_;
+  std::vector<Behaviour*> behaviours_;
+  size_t freeDispatchSlots_ = 0;
+  std::vector<Ref<Behaviour>> pendingStart_;
+
+  int constructionDepth_ = 0;
+  std::vector<Ref<GameObject>> constructed_;
+
+  struct PendingDestroy {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double at = 0;
+  };
+  std::vector<PendingDestroy> destroyQueue_;
+  std::vector<std::unique_ptr<System>> systems_;
+  bool tearingDown_ = false;
+};
+
+template <class F>
+void World::Traverse(bool includeInactive, F&& f) const {
+  // Depth-first in hierarchy order, so "the first one" is stable.
+  auto visit = [&](auto& self, Transform* t) -> bool {
+    GameObject& go = t->gameObject();
+    if (!includeInactive && !go.activeInHierarchy()) return false;
+    if (go.isDestroying()) return false;
+    if (f(go)) return true;
+    for (size_t i = 0; i < t->childCount(); ++i)
+      if (self(self, t->GetChild(i))) return true;
+    return false;
+  };
+  for (size_t i = 0; i < roots_.size(); ++i)
+    if (visit(visit, roots_[i])) return;
+}
+
+template <class T>
+T* World::FindObjectOfType(bool includeInactive) const {
+  T* found = nullptr;
+  Traverse(includeInactive, [&](GameObject& go) {
+    found = go.GetComponent<T>();
+    return found != nullptr;
+  });
+  return found;
+}
+
+template <class T>
+std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  Traverse(includeInactive, [&](GameObject& go) {
+    for (T* c : go.GetComponents<T>()) out.push_back(c);
+    return false;
+  });
+  return out;
+}
+
+template <class T>
+T& World::GetSystem() {
+  if (T* s = FindSystem<T>()) return *s;
+  auto owned = std::make_unique<T>(*this);
+  T& ref = *owned;
+  systems_.push_back(std::move(owned));
+  return ref;
+}
+
+template <class T>
+T* World::FindSystem() const {
+  for (const auto& s : systems_)
+    if (auto* t = dynamic_cast<T*>(s.get())) return t;
+  return nullptr;
+}
+
+}  // namespace engine

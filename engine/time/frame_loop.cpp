@@ -1,0 +1,40 @@
+// The frame loop of a world. One frame:
+//  1. input is sampled;
+//  2. fixed steps while the accumulator holds one: per-step callbacks, the
+//     systems' step (physics and contacts), then routines waiting for a step;
+//  3. per-frame callbacks, then routines waiting for a frame or for seconds;
+//  4. animation;
+//  5. late callbacks, then drawing;
+//  6. routines waiting for the end of the frame, then deferred destruction.
+#include "engine/scene/world.h"
+
+namespace engine {
+
+void World::RunFrame(float realDeltaSeconds) {
+  MakeCurrent();
+  input_.BeginFrame();
+  time_.BeginFrame(realDeltaSeconds);
+
+  while (time_.NextFixedStep()) {
+    Dispatch(&Behaviour::FixedUpdate);
+    const float step = time_.fixedDeltaTime();
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(step);
+    routines_.ResumeAfterFixedStep();
+    time_.EndFixedStep();
+  }
+
+  Dispatch(&Behaviour::Update);
+  routines_.ResumeFrameWaits();
+
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Animate(time_.deltaTime());
+
+  Dispatch(&Behaviour::LateUpdate);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
+
+  routines_.ResumeEndOfFrame();
+  ProcessDestroyQueue();
+  CompactDispatch();
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
+}
+
+}  // namespace engine

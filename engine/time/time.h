@@ -1,0 +1,57 @@
+#pragma once
+// The clocks of one world. Game time and frame time are scaled by the time
+// scale; real time is not. Inside per-step and contact callbacks deltaTime()
+// reads as the fixed step and time() as the fixed clock.
+#include <cstdint>
+
+namespace engine {
+
+class Time {
+ public:
+  float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
+  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float unscaledTime() const { return static_cast<float>(unscaledTime_); }
+  float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+  float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
+  float fixedTime() const { return static_cast<float>(fixedTime_); }
+  uint64_t frameCount() const { return frameCount_; }
+  bool inFixedTimeStep() const { return inFixedStep_; }
+
+  float timeScale() const { return timeScale_; }
+  // Negative or non-finite scales are refused (kept at the previous value).
+  void SetTimeScale(float scale);
+
+  float fixedDeltaTime() const { return fixedDeltaTime_; }
+  // Takes effect at the next step; values below 0.0001 s are raised to it.
+  void SetFixedDeltaTime(float seconds);
+
+  // Longest frame the clocks will advance by; longer frames are cut to it.
+  float maximumDeltaTime() const { return maximumDeltaTime_; }
+  void SetMaximumDeltaTime(float seconds);
+
+  // The frame rate the application loop aims for; -1 means as fast as it can.
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+
+  double frameTimeAsDouble() const { return time_; }
+  double realtimeAsDouble() const { return realtime_; }
+
+  // --- driven by the frame loop ---
+  void BeginFrame(float realDeltaSeconds);
+  // True while another fixed step is due; advances the fixed clock when it is.
+  bool NextFixedStep();
+  void EndFixedStep() { inFixedStep_ = false; }
+
+ private:
+  double time_ = 0, unscaledTime_ = 0, realtime_ = 0, fixedTime_ = 0;
+  double accumulator_ = 0;
+  float deltaTime_ = 0, unscaledDeltaTime_ = 0;
+  float timeScale_ = 1;
+  float fixedDeltaTime_ = 0.02f;
+  float maximumDeltaTime_ = 1.0f / 3.0f;
+  int targetFrameRate_ = -1;
+  uint64_t frameCount_ = 0;
+  bool inFixedStep_ = false;
+};
+
+}  // namespace engine

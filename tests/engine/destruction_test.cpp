@@ -1,0 +1,109 @@
+#include "engine/app/headless_driver.h"
+#include "probe.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using test::Count;
+using test::Journal;
+using test::Probe;
+
+TEST(Destruction, IsDeferredToTheEndOfTheFrameAndTakesChildren) {
+  Journal j;  // outlives the world, whose teardown still reports
+  HeadlessDriver d;
+  GameObject* parent = d.world().CreateObject("parent");
+  GameObject* child = d.world().CreateObject("child", &parent->transform());
+  Probe* p;
+  {
+    World::Construction build(d.world());
+    p = child->AddComponent<Probe>();
+    p->journal = &j;
+  }
+  Ref<GameObject> parentRef(parent), childRef(child);
+  Ref<Probe> probeRef(p);
+
+  d.world().Destroy(parent);
+  EXPECT_TRUE(parentRef);  // still there until the frame ends
+  d.Step();
+  EXPECT_FALSE(parentRef);
+  EXPECT_FALSE(childRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_TRUE(probeRef.IsStale());
+  EXPECT_EQ(Count(j, "p.OnDisable"), 1);
+  EXPECT_EQ(Count(j, "p.OnDestroy"), 1);
+  // The frame ran before the destruction, so the probe got its update.
+  EXPECT_EQ(Count(j, "p.Update"), 1);
+  EXPECT_EQ(d.world().objectCount(), 0u);
+}
+
+TEST(Destruction, ImmediateFormAndDelayedForm) {
+  HeadlessDriver d;
+  GameObject* a = d.world().CreateObject("a");
+  GameObject* b = d.world().CreateObject("b");
+  Ref<GameObject> ra(a), rb(b);
+  d.world().DestroyImmediate(a);
+  EXPECT_FALSE(ra);
+  d.world().Destroy(b, 0.5f);
+  d.StepSeconds(0.4f);
+  EXPECT_TRUE(rb);
+  d.StepSeconds(0.2f);
+  EXPECT_FALSE(rb);
+}
+
+TEST(Destruction, DestroyingAComponentLeavesTheObject) {
+  HeadlessDriver d;
+  GameObject* go = d.world().CreateObject("a");
+  Probe* p = go->AddComponent<Probe>();
+  d.world().Destroy(p);
+  EXPECT_EQ(go->GetComponent<Probe>(), p);
+  d.Step();
+  EXPECT_EQ(go->GetComponent<Probe>(), nullptr);
+  EXPECT_TRUE(Ref<GameObject>(go));
+}
+
+TEST(References, ListsKeepEmptyEntriesOfDestroyedTargets) {
+  HeadlessDriver d;
+  std::vector<Ref<GameObject>> list;
+  for (int i = 0; i < 3; ++i) list.emplace_back(d.world().CreateObject("e" + std::to_string(i)));
+  d.world().Destroy(list[1].get());
+  d.Step();
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_TRUE(list[0]);
+  EXPECT_FALSE(list[1]);
+  EXPECT_EQ(list[1], nullptr);
+  EXPECT_TRUE(list[2]);
+  // Objects created later never make an old reference readable again.
+  for (int i = 0; i < 10; ++i) d.world().CreateObject("new");
+  EXPECT_FALSE(list[1]);
+}
+
+TEST(References, DestroyingTheWorldEmptiesEveryReference) {
+  Ref<GameObject> ref;
+  {
+    HeadlessDriver d;
+    ref = d.world().CreateObject("a");
+    EXPECT_TRUE(ref);
+  }
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(World::Current(), nullptr);
+}
+
+TEST(Destruction, CallbacksMayDestroyOtherObjects) {
+  struct Killer : Behaviour {
+    ENGINE_COMPONENT(Killer)
+   public:
+    Ref<GameObject> victim;
+    void Update() override {
+      if (victim) world().Destroy(victim.get());
+      world().Destroy(&gameObject());
+    }
+  };
+  HeadlessDriver d;
+  auto* k = d.world().CreateObject("k")->AddComponent<Killer>();
+  GameObject* v = d.world().CreateObject("v");
+  k->victim = v;
+  Ref<GameObject> rv(v);
+  d.Step();
+  EXPECT_FALSE(rv);
+  EXPECT_EQ(d.world().objectCount(), 0u);
+}

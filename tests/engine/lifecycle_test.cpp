@@ -1,0 +1,172 @@
+#include "engine/app/headless_driver.h"
+#include "probe.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+using test::Count;
+using test::Journal;
+using test::Probe;
+
+namespace {
+Probe* AddProbe(GameObject* go, Journal& j, const std::string& label) {
+  auto* p = go->AddComponent<Probe>();
+  p->journal = &j;
+  p->label = label;
+  return p;
+}
+}  // namespace
+
+TEST(Lifecycle, AddingToAnActiveObjectWakesAndEnablesAtOnce) {
+  Journal j;  // outlives the world, whose teardown still reports
+  HeadlessDriver d;
+  GameObject* go = d.world().CreateObject("a");
+  // The journal is set after AddComponent returns, so give it first through a construction.
+  {
+    World::Construction build(d.world());
+    AddProbe(go, j, "a");
+    EXPECT_TRUE(j.empty());  // nothing runs while building
+  }
+  EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable"}));
+  d.Step(0.02f);
+  EXPECT_EQ(j, (Journal{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, FieldsSetDuringConstructionAreSeenInAwake) {
+  Journal j;  // outlives the world, whose teardown still reports
+  HeadlessDriver d;
+  Probe* p = nullptr;
+  {
+    World::Construction build(d.world());
+    p = AddProbe(d.world().CreateObject("a"), j, "a");
+    p->fieldSetBeforeAwake = 7;
+  }
+  EXPECT_EQ(p->seenInAwake, 7);
+}
+
+TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
+  Journal j;  // outlives the world, whose teardown still reports
+  HeadlessDriver d;
+  GameObject* parent = d.world().CreateObject("parent");
+  parent->SetActive(false);
+  GameObject* child = d.world().CreateObject("child", &parent->transform());
+  {
+    World::Construction build(d.world());
+    AddProbe(child, j, "c");
+  }
+  EXPECT_TRUE(j.empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  d.Step();
+  EXPECT_TRUE(j.empty());  // no callbacks of any kind while inactive
+
+  parent->SetActive(true);
+  EXPECT_EQ(j, (Journal{"c.Awake", "c.OnEnable"}));
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_EQ(Count(j, "c.Awake"), 1);
+  EXPECT_EQ(Count(j, "c.OnEnable"), 2);
+  EXPECT_EQ(Count(j, "c.OnDisable"), 1);
+}
+
+TEST(Lifecycle, DisabledBehaviourGetsNoFrameOrStepCallbacks) {
+  Journal j;  // outlives the world, whose teardown still reports
+  HeadlessDriver d;
+  Probe* p;
+  {
+    World::Construction build(d.world());
+    p = AddProbe(d.world().CreateObject("a"), j, "a");
+    p->SetEnabled(false);
+  }
+  EXPECT_EQ(j, (Journal{"a.Awake"}));  // awake even when disabled, as long as the object is active
+  d.StepFrames(3, 0.02f);
+  EXPECT_EQ(j, (Journal{"a.Awake"}));
+
+  p->SetEnabled(true);
+  d.Step(0.02f);
+  EXPECT_EQ(Count(j, "a.Start"), 1);
+  EXPECT_EQ(Count(j, "a.Update"), 1);
+  p->SetEnabled(false);
+  d.Step(0.02f);
+  EXPECT_EQ(Count(j, "a.Update"), 1);
+  EXPECT_EQ(Count(j, "a.OnDisable"), 1);
+}
+
+TEST(Lifecycle, StartRunsOnceBeforeTheFirstCallbackOfEveryBehaviour) {
+  Journal j;  // outlives the world, whose teardown still reports
+  HeadlessDriver d;
+  {
+    World::Construction build(d.world());
+    AddProbe(d.world().CreateObject("a"), j, "a");
+    AddProbe(d.world().CreateObject("b"), j, "b");
+  }
+  d.Step(0.02f);
+  // Every Start comes before any per-step callback.
+  const auto firstFixed = std::find(j.begin(), j.end(), "a.FixedUpdate");
+  EXPECT_LT(std::find(j.begin(), j.end(), "a.Start"), firstFixed);
+  EXPECT_LT(std::find(j.begin(), j.end(), "b.Start"), firstFixed);
+  d.StepFrames(5, 0.02f);
+  EXPECT_EQ(Count(j, "a.Start"), 1);
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTime) {
+  Journal j;  // outlives the world, whose teardown still reports
+  HeadlessDriver d;
+  {
+    World::Construction build(d.world());
+    AddProbe(d.world().CreateObject("a"), j, "a");
+  }
+  d.time().SetFixedDeltaTime(0.02f);
+  d.StepFrames(10, 0.01f);  // 0.1 s: 5 steps
+  EXPECT_EQ(Count(j, "a.FixedUpdate"), 5);
+  EXPECT_EQ(Count(j, "a.Update"), 10);
+
+  d.time().SetTimeScale(0.0f);
+  d.StepFrames(10, 0.01f);
+  EXPECT_EQ(Count(j, "a.FixedUpdate"), 5);  // frozen time runs no steps
+  EXPECT_EQ(Count(j, "a.Update"), 20);
+
+  d.time().SetTimeScale(0.5f);
+  d.time().SetFixedDeltaTime(0.01f);  // the slow-motion pattern: the step shrinks with the scale
+  d.StepFrames(10, 0.02f);
+  EXPECT_EQ(Count(j, "a.FixedUpdate"), 15);
+}
+
+TEST(Lifecycle, DeltaTimeReadsAsTheFixedStepInsideSteps) {
+  struct Reader : Behaviour {
+    ENGINE_COMPONENT(Reader)
+   public:
+    float inStep = -1, inFrame = -1;
+    void FixedUpdate() override { inStep = time().deltaTime(); }
+    void Update() override { inFrame = time().deltaTime(); }
+  };
+  HeadlessDriver d;
+  auto* r = d.world().CreateObject("r")->AddComponent<Reader>();
+  d.time().SetFixedDeltaTime(0.02f);
+  d.Step(0.05f);
+  EXPECT_FLOAT_EQ(r->inStep, 0.02f);
+  EXPECT_FLOAT_EQ(r->inFrame, 0.05f);
+}
+
+TEST(Lifecycle, LongFramesAreCutToTheMaximum) {
+  HeadlessDriver d;
+  d.time().SetMaximumDeltaTime(0.1f);
+  d.Step(5.0f);
+  EXPECT_FLOAT_EQ(d.time().deltaTime(), 0.1f);
+  EXPECT_FLOAT_EQ(d.time().realtimeSinceStartup(), 5.0f);
+}
+
+TEST(SceneQueries, FindFirstComponentAndSingletonsPerWorld) {
+  struct Marker : Behaviour {
+    ENGINE_COMPONENT(Marker)
+  };
+  auto first = std::make_unique<HeadlessDriver>();
+  GameObject* a = first->world().CreateObject("a");
+  Marker* ma = a->AddComponent<Marker>();
+  first->world().CreateObject("b")->AddComponent<Marker>();
+  EXPECT_EQ(first->world().FindObjectOfType<Marker>(), ma);
+  EXPECT_EQ(first->world().FindObjectsOfType<Marker>().size(), 2u);
+  a->SetActive(false);
+  EXPECT_NE(first->world().FindObjectOfType<Marker>(), ma);
+  EXPECT_EQ(first->world().FindObjectOfType<Marker>(true), ma);
+}

@@ -1,0 +1,169 @@
+#include "engine/app/headless_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace engine;
+
+namespace {
+
+class Runner : public Behaviour {
+  ENGINE_COMPONENT(Runner)
+ public:
+  std::vector<std::string> log;
+  int steps = 0;
+
+  Routine Immediate() {
+    log.push_back("ran");
+    co_return;
+  }
+  Routine Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      log.push_back("frame" + std::to_string(i));
+      co_await NextFrame{};
+    }
+    log.push_back("done");
+  }
+  Routine GameWait(float s) {
+    co_await WaitSeconds{s};
+    log.push_back("game");
+  }
+  Routine RealWait(float s) {
+    co_await WaitRealSeconds{s};
+    log.push_back("real");
+  }
+  Routine Child() {
+    log.push_back("child-start");
+    co_await NextFrame{};
+    log.push_back("child-end");
+  }
+  Routine Parent() {
+    log.push_back("parent-start");
+    co_await Child();
+    log.push_back("parent-end");
+  }
+  Routine Forever() {
+    for (;;) {
+      ++steps;
+      co_await NextFrame{};
+    }
+  }
+};
+
+struct Fixture {
+  HeadlessDriver d;
+  Runner* r = d.world().CreateObject("runner")->AddComponent<Runner>();
+};
+
+}  // namespace
+
+TEST(Routines, FirstStepRunsAtOnceAndNeverWaitingLeavesNoHandle) {
+  Fixture f;
+  RoutineHandle h = f.r->StartRoutine(f.r->Immediate());
+  EXPECT_EQ(f.r->log, std::vector<std::string>{"ran"});
+  EXPECT_FALSE(h);
+
+  RoutineHandle g = f.r->StartRoutine(f.r->Frames(2));
+  EXPECT_TRUE(g);
+  EXPECT_EQ(f.r->log.back(), "frame0");
+  f.d.Step();
+  EXPECT_EQ(f.r->log.back(), "frame1");
+  f.d.Step();
+  EXPECT_EQ(f.r->log.back(), "done");
+  EXPECT_FALSE(f.r->IsRunning(g));
+}
+
+TEST(Routines, GameTimeWaitsFollowTheScaleAndRealTimeWaitsDoNot) {
+  struct Case {
+    float scale;
+    float seconds;
+    int framesUntilGame;  // 0.1 s frames; -1: never within the test
+  } cases[] = {{1.0f, 0.5f, 5}, {0.2f, 0.5f, 25}, {0.0f, 0.5f, -1}};
+  for (const auto& c : cases) {
+    Fixture f;
+    f.d.time().SetTimeScale(c.scale);
+    f.r->StartRoutine(f.r->GameWait(c.seconds));
+    f.r->StartRoutine(f.r->RealWait(c.seconds));
+    int gameAt = -1, realAt = -1;
+    for (int frame = 1; frame <= 40; ++frame) {
+      f.d.Step(0.1f);
+      for (const auto& e : f.r->log) {
+        if (e == "game" && gameAt < 0) gameAt = frame;
+        if (e == "real" && realAt < 0) realAt = frame;
+      }
+    }
+    EXPECT_EQ(realAt, 5) << "scale " << c.scale;
+    EXPECT_EQ(gameAt, c.framesUntilGame) << "scale " << c.scale;
+  }
+}
+
+TEST(Routines, StoppingOneOrAllEndsThemForGood) {
+  Fixture f;
+  RoutineHandle a = f.r->StartRoutine(f.r->Forever());
+  f.d.StepFrames(3);
+  EXPECT_EQ(f.r->steps, 4);
+  f.r->StopRoutine(a);
+  EXPECT_FALSE(a);
+  f.d.StepFrames(3);
+  EXPECT_EQ(f.r->steps, 4);
+
+  f.r->StartRoutine(f.r->Forever());
+  f.r->StartRoutine(f.r->Forever());
+  f.r->StopAllRoutines();
+  f.d.StepFrames(2);
+  EXPECT_EQ(f.r->steps, 6);  // each ran its first step only
+  EXPECT_EQ(f.d.world().routines().Count(), 0u);
+}
+
+TEST(Routines, OwnerDestructionAndDeactivationEndThem) {
+  Fixture f;
+  f.r->StartRoutine(f.r->Forever());
+  f.r->gameObject().SetActive(false);
+  f.d.StepFrames(2);
+  EXPECT_EQ(f.r->steps, 1);
+  EXPECT_FALSE(f.r->StartRoutine(f.r->Forever()));  // an inactive object starts none
+
+  f.r->gameObject().SetActive(true);
+  f.r->StartRoutine(f.r->Forever());
+  f.d.world().Destroy(&f.r->gameObject());
+  f.d.StepFrames(3);
+  EXPECT_EQ(f.d.world().routines().Count(), 0u);
+}
+
+TEST(Routines, AwaitingAnotherRoutineRunsItInline) {
+  Fixture f;
+  f.r->StartRoutine(f.r->Parent());
+  EXPECT_EQ(f.r->log, (std::vector<std::string>{"parent-start", "child-start"}));
+  f.d.Step();
+  EXPECT_EQ(f.r->log, (std::vector<std::string>{"parent-start", "child-start", "child-end", "parent-end"}));
+}
+
+TEST(Routines, StoppingAParentInsideAChildEndsBoth) {
+  Fixture f;
+  RoutineHandle h = f.r->StartRoutine(f.r->Parent());
+  f.r->StopRoutine(h);
+  f.d.StepFrames(2);
+  EXPECT_EQ(f.r->log, (std::vector<std::string>{"parent-start", "child-start"}));
+}
+
+TEST(Routines, ARoutineCanStopItself) {
+  struct SelfStopper : Behaviour {
+    ENGINE_COMPONENT(SelfStopper)
+   public:
+    int after = 0;
+    Routine Run() {
+      co_await NextFrame{};
+      StopAllRoutines();
+      co_await NextFrame{};
+      ++after;
+    }
+  };
+  HeadlessDriver d;
+  auto* s = d.world().CreateObject("s")->AddComponent<SelfStopper>();
+  s->StartRoutine(s->Run());
+  d.StepFrames(4);
+  EXPECT_EQ(s->after, 0);
+  EXPECT_EQ(d.world().routines().Count(), 0u);
+}

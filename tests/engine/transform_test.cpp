@@ -1,0 +1,85 @@
+#include "engine/scene/world.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, tol);
+  EXPECT_NEAR(a.y, b.y, tol);
+  EXPECT_NEAR(a.z, b.z, tol);
+}
+}  // namespace
+
+TEST(TransformHierarchy, ChildFollowsParentPlacement) {
+  World w;
+  Transform& parent = w.CreateObject("parent")->transform();
+  Transform& child = w.CreateObject("child", &parent)->transform();
+  parent.SetPosition({10, 0, 0});
+  parent.SetRotation(Euler(0, 90, 0));
+  parent.SetLocalScale({2, 2, 2});
+  child.SetLocalPosition({0, 0, 1});
+
+  ExpectVec(child.position(), {12, 0, 0});  // forward of a 90-degree yaw is +x, scaled by 2
+  ExpectVec(child.forward(), {1, 0, 0});
+  ExpectVec(parent.InverseTransformPoint(child.position()), {0, 0, 1});
+  ExpectVec(parent.TransformDirection(axis::kForward), {1, 0, 0});
+  ExpectVec(parent.TransformVector(axis::kForward), {2, 0, 0});
+  ExpectVec(parent.InverseTransformVector({2, 0, 0}), {0, 0, 1});
+
+  child.SetPosition({10, 5, 0});
+  ExpectVec(child.localPosition(), {0, 2.5f, 0});
+  const glm::vec4 viaMatrix = child.localToWorldMatrix() * glm::vec4(0, 0, 0, 1);
+  ExpectVec(Vec3(viaMatrix), child.position());
+}
+
+TEST(TransformHierarchy, ReparentingKeepsOrDropsWorldPlacement) {
+  World w;
+  Transform& a = w.CreateObject("a")->transform();
+  Transform& b = w.CreateObject("b")->transform();
+  Transform& item = w.CreateObject("item")->transform();
+  a.SetPosition({5, 0, 0});
+  item.SetPosition({1, 1, 1});
+
+  item.SetParent(&a, true);
+  ExpectVec(item.position(), {1, 1, 1});
+  ExpectVec(item.localPosition(), {-4, 1, 1});
+
+  item.SetParent(&b, false);
+  ExpectVec(item.localPosition(), {-4, 1, 1});
+  ExpectVec(item.position(), {-4, 1, 1});
+
+  // An object can never become a child of its own descendant.
+  b.SetParent(&item);
+  EXPECT_EQ(b.parent(), nullptr);
+  EXPECT_EQ(item.parent(), &b);
+}
+
+TEST(TransformHierarchy, SiblingOrderAndPaths) {
+  World w;
+  Transform& root = w.CreateObject("root")->transform();
+  Transform& x = w.CreateObject("x", &root)->transform();
+  Transform& y = w.CreateObject("y", &root)->transform();
+  Transform& z = w.CreateObject("z", &root)->transform();
+  w.CreateObject("deep", &y);
+  EXPECT_EQ(x.GetSiblingIndex(), 0u);
+  x.SetAsLastSibling();
+  EXPECT_EQ(root.GetChild(2), &x);
+  EXPECT_EQ(y.GetSiblingIndex(), 0u);
+  z.SetSiblingIndex(0);
+  EXPECT_EQ(root.GetChild(0), &z);
+  ASSERT_NE(root.Find("y/deep"), nullptr);
+  EXPECT_EQ(root.Find("y/deep")->gameObject().name(), "deep");
+  EXPECT_EQ(root.Find("y/none"), nullptr);
+  EXPECT_EQ(w.Find("root/y/deep"), &root.Find("y/deep")->gameObject());
+}
+
+TEST(TransformHierarchy, VersionChangesWithAncestors) {
+  World w;
+  Transform& parent = w.CreateObject("p")->transform();
+  Transform& child = w.CreateObject("c", &parent)->transform();
+  const uint64_t before = child.version();
+  parent.SetPosition({1, 0, 0});
+  EXPECT_NE(child.version(), before);
+}
