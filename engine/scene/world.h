@@ -5,6 +5,7 @@
 #include "engine/routines/routine_scheduler.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/game_object.h"
+#include "engine/scene/scene_settings.h"
 #include "engine/scene/system.h"
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
@@ -31,6 +32,7 @@ class World {
   Input& input() { return input_; }
   Screen& screen() { return screen_; }
   RoutineScheduler& routines() { return routines_; }
+  SceneSettings& settings() { return settings_; }
 
   // --- objects ---
   GameObject* CreateObject(std::string name = "GameObject", Transform* parent = nullptr);
@@ -107,6 +109,7 @@ class World {
   Time time_;
   Input input_;
   Screen screen_;
+  SceneSettings settings_;
   RoutineScheduler routines_{time_};
 
   std::vector<std::unique_ptr<GameObject>> objects_;
