@@ -2,7 +2,9 @@
 add_library(pellomar_options INTERFACE)
 target_compile_options(pellomar_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
-  $<$<BOOL:${PELLOMAR_WERROR}>:-Werror>)
+  $<$<BOOL:${PELLOMAR_WERROR}>:-Werror>
+  # GCC 12 reports false -Wrestrict positives inside std::string at -O3 (GCC bug 105329).
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
 if(PELLOMAR_SANITIZE)
   target_compile_options(pellomar_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(pellomar_options INTERFACE -fsanitize=address,undefined)
