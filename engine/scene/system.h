@@ -8,6 +8,9 @@ class World;
 class System {
  public:
   virtual ~System() = default;
+  // Right after input is sampled, before any step or per-frame callback:
+  // the UI canvas hit-tests this frame's press here.
+  virtual void BeginFrame() {}
   // After the per-step callbacks of one fixed step: simulate, then deliver contacts.
   virtual void FixedStep(float /*fixedDeltaTime*/) {}
   // After the per-frame callbacks and routines: animation and IK.

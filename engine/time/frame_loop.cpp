@@ -1,5 +1,5 @@
 // The frame loop of a world. One frame:
-//  1. input is sampled;
+//  1. input is sampled (then the systems' BeginFrame: UI hit testing);
 //  2. fixed steps while the accumulator holds one: per-step callbacks, the
 //     systems' step (physics and contacts), then routines waiting for a step;
 //  3. per-frame callbacks, then routines waiting for a frame or for seconds;
@@ -14,6 +14,7 @@ void World::RunFrame(float realDeltaSeconds) {
   MakeCurrent();
   input_.BeginFrame();
   time_.BeginFrame(realDeltaSeconds);
+  for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
 
   while (time_.NextFixedStep()) {
     Dispatch(&Behaviour::FixedUpdate);

@@ -14,6 +14,7 @@ std::vector<std::string>* gJournal = nullptr;
 class FakePhysics : public System {
  public:
   explicit FakePhysics(World&) {}
+  void BeginFrame() override { gJournal->push_back("begin"); }
   void FixedStep(float) override { gJournal->push_back("physics"); }
   void Animate(float) override { gJournal->push_back("animate"); }
   void Render() override { gJournal->push_back("render"); }
@@ -61,6 +62,7 @@ TEST(FrameOrder, OneFrameRunsItsPhasesInOrder) {
   journal.clear();
   d.Step(0.04f);  // two fixed steps
   const std::vector<std::string> expected = {
+      "begin",
       "FixedUpdate", "physics", "after-step", "FixedUpdate", "physics", "after-step",
       "Update",      "next-frame", "animate", "LateUpdate", "render",  "end-of-frame"};
   EXPECT_EQ(journal, expected);
@@ -77,10 +79,11 @@ TEST(FrameOrder, AStepWaitStartedInAFrameResumesBeforeTheNextFramesUpdate) {
   journal.clear();
   r->StartRoutine(r->AfterStep());
   d.Step(0.02f);
-  ASSERT_GE(journal.size(), 4u);
-  EXPECT_EQ(journal[0], "FixedUpdate");
-  EXPECT_EQ(journal[1], "physics");
-  EXPECT_EQ(journal[2], "after-step");
-  EXPECT_EQ(journal[3], "Update");
+  ASSERT_GE(journal.size(), 5u);
+  EXPECT_EQ(journal[0], "begin");
+  EXPECT_EQ(journal[1], "FixedUpdate");
+  EXPECT_EQ(journal[2], "physics");
+  EXPECT_EQ(journal[3], "after-step");
+  EXPECT_EQ(journal[4], "Update");
   gJournal = nullptr;
 }
