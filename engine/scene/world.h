@@ -81,6 +81,9 @@ class World {
   void RunFrame(float realDeltaSeconds);
 
   size_t behaviourCount() const { return behaviours_.size() - freeDispatchSlots_; }
+  // True while the destructor takes the objects down; systems use it to skip
+  // callbacks that would reach objects already on their way out.
+  bool isTearingDown() const { return tearingDown_; }
 
  private:
   friend class GameObject;
