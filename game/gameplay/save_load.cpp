@@ -1,0 +1,43 @@
+#include "game/gameplay/save_load.h"
+
+#include "services/services.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+std::string SaveLoad::EntryKey(std::string_view name, int index) {
+  return fmt::format("{}{}", name, index);
+}
+
+int32_t SaveLoad::GetInt(std::string_view name) {
+  services::KeyValueStore& store = services::Services::GetStore();
+  if (std::optional<int32_t> value = store.GetInt(name)) return *value;
+  store.SetInt(name, 0);
+  return 0;
+}
+
+void SaveLoad::SetInt(std::string_view name, int32_t value) {
+  services::Services::GetStore().SetInt(name, value);
+}
+
+std::vector<bool> SaveLoad::GetUnlocks(std::string_view name, int count, bool firstTrue) {
+  std::vector<bool> unlocks(count > 0 ? static_cast<size_t>(count) : 0, false);
+  services::KeyValueStore& store = services::Services::GetStore();
+  for (int i = 0; i < count; ++i) {
+    const std::string key = EntryKey(name, i);
+    std::optional<int32_t> value = store.GetInt(key);
+    if (!value) {
+      value = (i == 0 && firstTrue) ? 1 : 0;
+      store.SetInt(key, *value);
+    }
+    unlocks[static_cast<size_t>(i)] = *value == 1;
+  }
+  return unlocks;
+}
+
+void SaveLoad::SetUnlocked(std::string_view name, int index) {
+  services::Services::GetStore().SetInt(EntryKey(name, index), 1);
+}
+
+}  // namespace game

@@ -1,0 +1,29 @@
+#pragma once
+// SaveLoad: the game's only way to its saved progress. Two rules on top of the
+// store: a key read before it exists is created with 0, and a list of on/off
+// flags is kept as one key per entry, named list name + index in decimal
+// ("WeaponUnlocks12"), on exactly when the stored value is 1.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace game {
+
+class SaveLoad {
+ public:
+  SaveLoad() = delete;
+
+  static int32_t GetInt(std::string_view name);
+  static void SetInt(std::string_view name, int32_t value);
+  // `count` entries; a missing entry is created with 1 for index 0 when
+  // firstTrue is set and 0 otherwise. count <= 0 gives an empty list.
+  static std::vector<bool> GetUnlocks(std::string_view name, int count, bool firstTrue);
+  // There is no way back: entries are only ever switched on.
+  static void SetUnlocked(std::string_view name, int index);
+
+  // The key of one flag-list entry.
+  static std::string EntryKey(std::string_view name, int index);
+};
+
+}  // namespace game

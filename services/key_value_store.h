@@ -1,0 +1,21 @@
+#pragma once
+// The persistent store of progress: string keys, 32-bit signed values. Every
+// write is durable when it returns, so the game never asks for a flush.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace services {
+
+class KeyValueStore {
+ public:
+  virtual ~KeyValueStore() = default;
+  virtual bool HasKey(std::string_view key) const = 0;
+  // The stored value, or nothing when the key does not exist.
+  virtual std::optional<int32_t> GetInt(std::string_view key) const = 0;
+  virtual void SetInt(std::string_view key, int32_t value) = 0;
+  virtual void DeleteAll() = 0;
+};
+
+}  // namespace services
