@@ -21,6 +21,8 @@ struct Screen {
   int width = 540;
   int height = 960;
   float dpi = 160;
+  // Frames per second the display shows; the application loop fills it in.
+  int refreshRate = 60;
 };
 
 class Input {
