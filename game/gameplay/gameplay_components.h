@@ -1,0 +1,11 @@
+#pragma once
+// Registers the gameplay folder's component types and the methods content may
+// bind to them (the start button, the panels' controls, the tutorial popup),
+// together with the components the flow calls into until their own folders
+// register them. Call once at start-up, before any content is loaded; calling
+// again is harmless.
+namespace game {
+
+void RegisterGameplayComponents();
+
+}  // namespace game

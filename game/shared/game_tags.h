@@ -1,0 +1,36 @@
+#pragma once
+// Tag and physics layer names the game compares on contact. Kept in one place
+// so a typo is a compile error rather than a contact that never matches.
+#include <string_view>
+
+namespace game::tags {
+
+inline constexpr std::string_view kUntagged = "Untagged";
+inline constexpr std::string_view kPlayer = "Player";
+inline constexpr std::string_view kWeapon = "Weapon";
+inline constexpr std::string_view kEnemyWeapon = "EnemyWeapon";
+inline constexpr std::string_view kEnemyLimb = "EnemyLimb";
+inline constexpr std::string_view kTip = "Tip";
+inline constexpr std::string_view kVictory = "Victory";
+inline constexpr std::string_view kThrow = "Throw";
+inline constexpr std::string_view kGround = "Ground";
+inline constexpr std::string_view kWall = "Wall";
+inline constexpr std::string_view kCeiling = "Ceiling";
+inline constexpr std::string_view kObstacle = "Obstacle";
+inline constexpr std::string_view kDeath = "Death";
+inline constexpr std::string_view kDeathNull = "DeathNull";
+inline constexpr std::string_view kDrillWall = "DrillWall";
+inline constexpr std::string_view kExtend = "Extend";
+inline constexpr std::string_view kCoin = "Coin";
+inline constexpr std::string_view kKey = "Key";
+
+}  // namespace game::tags
+
+namespace game::layers {
+
+// Weapon colliders; an enemy weapon body on this layer belongs to the enemy on its parent.
+inline constexpr std::string_view kWeapon = "Weapon";
+// Broken drill wall parts and deflected bullets.
+inline constexpr std::string_view kObstacle = "Obstacle";
+
+}  // namespace game::layers
