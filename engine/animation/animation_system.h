@@ -1,0 +1,32 @@
+#pragma once
+// Drives every enabled Animator of a world once a frame, at the frame loop's
+// animation point (after the per-frame callbacks and routines, before the late
+// callbacks), with the frame's scaled time.
+#include "engine/scene/object.h"
+#include "engine/scene/system.h"
+
+#include <vector>
+
+namespace engine {
+
+class Animator;
+class World;
+
+class AnimationSystem final : public System {
+ public:
+  explicit AnimationSystem(World& world) : world_(world) {}
+
+  void Animate(float deltaTime) override;
+
+  // Animators add themselves when enabled and leave when disabled.
+  void Add(Animator* animator);
+  void Remove(Animator* animator);
+  size_t animatorCount() const;
+
+ private:
+  World& world_;
+  std::vector<Ref<Animator>> animators_;
+  bool animating_ = false;
+};
+
+}  // namespace engine
