@@ -143,10 +143,8 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& file, std::string& 
     return OpenResult::Unavailable;
   };
 
-  std::string mode;
-  if ((rc = run("PRAGMA journal_mode=WAL", [&](const char* t) { mode = t; })) != SQLITE_OK)
-    return fail(rc, false);
-  if ((rc = run("PRAGMA synchronous=NORMAL", ignore)) != SQLITE_OK) return fail(rc, false);
+  // Everything that can find the file damaged runs before anything writes to
+  // it, so a damaged file is moved aside exactly as it was found.
   std::string check;
   if ((rc = run("PRAGMA quick_check", [&](const char* t) {
          if (check.empty()) check = t;
@@ -156,6 +154,26 @@ SqliteStore::OpenResult SqliteStore::Open(const std::string& file, std::string& 
     why = "integrity check: " + check;
     return OpenResult::Damaged;
   }
+  int tables = 0;
+  bool ours = false;
+  if ((rc = run("SELECT name FROM sqlite_master WHERE type = 'table'", [&](const char* t) {
+         ++tables;
+         ours = ours || std::string_view(t) == "progress";
+       })) != SQLITE_OK)
+    return fail(rc, false);
+  if (tables > 0 && !ours) {
+    why = "it holds other tables and no saved progress";
+    return OpenResult::Damaged;
+  }
+  if (ours) {
+    sqlite3_stmt* probe = nullptr;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM progress LIMIT 0", -1, &probe, nullptr);
+    sqlite3_finalize(probe);
+    if (rc != SQLITE_OK) return fail(rc, true);
+  }
+
+  if ((rc = run("PRAGMA journal_mode=WAL", ignore)) != SQLITE_OK) return fail(rc, false);
+  if ((rc = run("PRAGMA synchronous=NORMAL", ignore)) != SQLITE_OK) return fail(rc, false);
   if ((rc = run(kSchema, ignore)) != SQLITE_OK) return fail(rc, true);
 
   sqlite3_stmt* all = nullptr;
