@@ -17,8 +17,9 @@ float AngleBetween(const Vec3& a, const Vec3& b) {
 
 // Any unit vector at right angles to v.
 Vec3 Perpendicular(const Vec3& v) {
-  const Vec3 other = std::fabs(v.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
-  return glm::normalize(glm::cross(v, other));
+  const Vec3 n = glm::normalize(v);
+  const Vec3 other = std::fabs(n.y) < 0.9f ? Vec3{0, 1, 0} : Vec3{1, 0, 0};
+  return glm::normalize(glm::cross(n, other));
 }
 
 // The shortest turn from direction u to direction v; precise for tiny angles,
