@@ -15,6 +15,7 @@ namespace {
 
 struct Registry {
   ServicesConfig config;
+  AdUnits adUnits;
   std::unique_ptr<EventLog> events;
   std::unique_ptr<KeyValueStore> store;
   std::unique_ptr<RemoteConfig> remote;
@@ -67,6 +68,7 @@ void Services::Open(const ServicesConfig& config) {
   }
   r->config.savePath = save;
   r->config.eventLogPath = events;
+  r->adUnits = config.adUnitsPath.empty() ? AdUnits::ForTests() : LoadAdUnits(config.adUnitsPath);
   r->events = std::make_unique<EventLog>(events);
   r->store = std::make_unique<SqliteStore>(save);
   r->remote = std::make_unique<JsonRemoteConfig>(config.tuningPath);
@@ -91,6 +93,7 @@ void Services::Close() {
 
 bool Services::IsOpen() { return Current() != nullptr; }
 const ServicesConfig& Services::Config() { return Ensure().config; }
+const AdUnits& Services::GetAdUnits() { return Ensure().adUnits; }
 
 KeyValueStore& Services::GetStore() { return *Ensure().store; }
 RemoteConfig& Services::GetRemoteConfig() { return *Ensure().remote; }

@@ -5,6 +5,7 @@
 // before anything was opened gives in-memory ones, so a test scene never
 // touches the user's save.
 #include "services/ad_service.h"
+#include "services/ad_units.h"
 #include "services/analytics.h"
 #include "services/attribution.h"
 #include "services/event_log.h"
@@ -32,6 +33,8 @@ struct ServicesConfig {
   std::filesystem::path tuningPath;
   // Empty: "events.jsonl" next to the save file.
   std::filesystem::path eventLogPath;
+  // Ad unit settings file; empty: AdUnits::ForTests() (tests, in-memory runs).
+  std::filesystem::path adUnitsPath;
   TestAdTimings adTimings;
   TestStoreSettings store;
   // Look for a haptic device (off in tests).
@@ -49,6 +52,8 @@ class Services {
   static void Close();
   static bool IsOpen();
   static const ServicesConfig& Config();
+  // The advertising units the game initialises the ad service with.
+  static const AdUnits& GetAdUnits();
 
   static KeyValueStore& GetStore();
   static RemoteConfig& GetRemoteConfig();

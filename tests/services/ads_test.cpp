@@ -2,10 +2,13 @@
 // inside a request, results come through the listeners when the services are
 // pumped, in the order a real service gives them.
 #include "engine/log/log.h"
+#include "services/ad_units.h"
+#include "services/scoped_services.h"
 #include "services/test_ad_service.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -195,6 +198,30 @@ TEST_F(AdsTest, ReinitialisingWithTheSameUnitsKeepsWhatIsLoaded) {
   ASSERT_TRUE(ads.IsInterstitialReady());
   ads.Initialize(AdFormat::Interstitial, {kInterUnit});
   EXPECT_TRUE(ads.IsInterstitialReady());
+}
+
+TEST(AdUnits, ShippedSettingsHoldOneValidUnitPerFormat) {
+  services::AdUnits units =
+      services::LoadAdUnits(std::string(PELLOMAR_SOURCE_DIR) + "/assets/Settings/ad_units.json");
+  for (const auto* list : {&units.banner, &units.interstitial, &units.rewarded}) {
+    ASSERT_EQ(list->size(), 1u);
+    EXPECT_TRUE(TestAdService::IsValidUnitId(list->front())) << list->front();
+  }
+}
+
+TEST(AdUnits, BrokenSettingsLeaveTheFormatWithoutUnits) {
+  auto folder = services::MakeTempFolder("pellomar-units");
+  std::ofstream(folder / "units.json") << R"({"banner": "abc", "interstitial": [1], "rewarded": []})";
+  engine::log::Capture capture;
+  services::AdUnits units = services::LoadAdUnits(folder / "units.json");
+  EXPECT_TRUE(units.banner.empty());
+  EXPECT_TRUE(units.interstitial.empty());
+  EXPECT_TRUE(capture.Contains("\"banner\" should be a list of unit ids"));
+  EXPECT_TRUE(capture.Contains("\"interstitial\" holds 1, not a unit id"));
+  services::AdUnits none = services::LoadAdUnits(folder / "missing.json");
+  EXPECT_TRUE(capture.Contains("could not be read"));
+  EXPECT_TRUE(none.rewarded.empty());
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
