@@ -180,7 +180,12 @@ engine::GameObject* GameplayManager::CurrentLevel() const {
 
 void GameplayManager::ClearPivot() {
   // The old level goes at the end of the frame; the new one is placed at once.
-  if (engine::GameObject* current = CurrentLevel()) world().Destroy(current);
+  // Taking it off the pivot now keeps "the pivot's first child" the current
+  // level even when two levels are placed within one frame.
+  if (engine::GameObject* current = CurrentLevel()) {
+    current->transform().SetParent(nullptr);
+    world().Destroy(current);
+  }
 }
 
 bool GameplayManager::PlaceLevel(engine::TemplateRef& prefab) {
