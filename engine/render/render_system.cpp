@@ -1,0 +1,672 @@
+#include "engine/render/render_system.h"
+
+#include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/render/gl.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_context.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture.h"
+#include "engine/scene/world.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <numeric>
+
+namespace engine {
+
+using namespace gl;
+
+namespace {
+
+const char* kMeshVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 iM0;
+layout(location = 4) in vec4 iM1;
+layout(location = 5) in vec4 iM2;
+layout(location = 6) in vec4 iM3;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;
+out vec3 vNormal;
+out vec2 vUV;
+out float vDepth;
+void main() {
+  mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vec4 wp = m * vec4(aPos, 1.0);
+  // Inverse-transpose for rotation and per-axis scale, without a matrix inverse.
+  vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
+  vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-12)));
+  vUV = aUV;
+  vDepth = dot(wp.xyz - uEye, uEyeForward);
+  gl_Position = uViewProj * wp;
+}
+)";
+
+const char* kMeshFs = R"(
+in vec3 vNormal;
+in vec2 vUV;
+in float vDepth;
+uniform vec4 uColor;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+  vec4 c = uColor;
+  if (uUseTex == 1) c *= texture(uTex, vUV);
+  if (uLit == 1) {
+    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
+    c.rgb *= uAmbient + uLightColor * d;
+  }
+  if (uFog == 1) {
+    float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb, f);
+  }
+  oColor = c;
+}
+)";
+
+const char* kDynamicVs = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;
+out vec2 vUV;
+out vec4 vColor;
+out float vDepth;
+void main() {
+  vUV = aUV;
+  vColor = aColor;
+  vDepth = dot(aPos - uEye, uEyeForward);
+  gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+const char* kDynamicFs = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vDepth;
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+  vec4 c = texture(uTex, vUV) * vColor * uColor;
+  if (uFog == 1) {
+    float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    c.rgb = mix(uFogColor, c.rgb, f);
+  }
+  oColor = c;
+}
+)";
+
+// One triangle covering the screen; the view direction is linear in screen
+// position, so it interpolates exactly.
+const char* kSkyVs = R"(
+uniform vec3 uForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec3 vDir;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vDir = uForward + p.x * uRight + p.y * uUp;
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* kSkyFs = R"(
+in vec3 vDir;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 oColor;
+void main() {
+  float t = clamp(normalize(vDir).y, 0.0, 1.0);
+  oColor = mix(uBottom, uTop, sqrt(t));
+}
+)";
+
+struct Program {
+  GLuint id = 0;
+  GLint viewProj = -1, eye = -1, eyeForward = -1, color = -1, tex = -1, useTex = -1, lit = -1, lightDir = -1,
+        lightColor = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1, top = -1, bottom = -1, forward = -1,
+        right = -1, up = -1;
+  void Locate() {
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    viewProj = u("uViewProj"), eye = u("uEye"), eyeForward = u("uEyeForward"), color = u("uColor"), tex = u("uTex");
+    useTex = u("uUseTex"), lit = u("uLit"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
+    ambient = u("uAmbient"), fog = u("uFog"), fogColor = u("uFogColor"), fogRange = u("uFogRange");
+    top = u("uTop"), bottom = u("uBottom"), forward = u("uForward"), right = u("uRight"), up = u("uUp");
+  }
+};
+
+GLuint Compile(GLenum kind, const std::string& header, const char* body, std::string* error) {
+  const GLuint s = glCreateShader(kind);
+  const std::string src = header + body;
+  const char* p = src.c_str();
+  glShaderSource(s, 1, &p, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetShaderInfoLog(s, sizeof buf, nullptr, buf);
+    *error += buf;
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool Link(Program& prog, const std::string& header, const char* vs, const char* fs, std::string* error) {
+  const GLuint v = Compile(GL_VERTEX_SHADER, header, vs, error);
+  const GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, error);
+  if (!v || !f) return false;
+  prog.id = glCreateProgram();
+  glAttachShader(prog.id, v);
+  glAttachShader(prog.id, f);
+  glLinkProgram(prog.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(prog.id, sizeof buf, nullptr, buf);
+    *error += buf;
+    return false;
+  }
+  prog.Locate();
+  glUseProgram(prog.id);
+  if (prog.tex >= 0) glUniform1i(prog.tex, 0);
+  return true;
+}
+
+bool IsBlended(const Material& m) { return m.transparent || m.color().a < 0.999f; }
+
+}  // namespace
+
+struct RenderSystem::Gpu {
+  unsigned generation = 0;
+  Program mesh, dynamic, sky;
+  GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, skyVao = 0;
+  std::vector<float> instanceData;
+  bool broken = false;
+};
+
+RenderSystem::RenderSystem(World& world) : world_(world) {}
+
+RenderSystem::~RenderSystem() {
+  if (gpu_ && gpu_->generation == RenderContext::Generation() && RenderContext::Current()) {
+    glDeleteProgram(gpu_->mesh.id);
+    glDeleteProgram(gpu_->dynamic.id);
+    glDeleteProgram(gpu_->sky.id);
+    glDeleteBuffers(1, &gpu_->instanceVbo);
+    glDeleteBuffers(1, &gpu_->dynamicVbo);
+    glDeleteVertexArrays(1, &gpu_->dynamicVao);
+    glDeleteVertexArrays(1, &gpu_->skyVao);
+  }
+}
+
+bool RenderSystem::Available() { return RenderContext::Current() != nullptr; }
+
+bool RenderSystem::EnsureGpu() {
+  RenderContext* ctx = RenderContext::Current();
+  if (!ctx) return false;
+  if (gpu_ && gpu_->generation == RenderContext::Generation()) return !gpu_->broken;
+  gpu_ = std::make_unique<Gpu>();
+  gpu_->generation = RenderContext::Generation();
+  const std::string header = ctx->isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
+  std::string error;
+  if (!Link(gpu_->mesh, header, kMeshVs, kMeshFs, &error) || !Link(gpu_->dynamic, header, kDynamicVs, kDynamicFs, &error) ||
+      !Link(gpu_->sky, header, kSkyVs, kSkyFs, &error)) {
+    log::Error("render: shaders do not build: {}", error);
+    gpu_->broken = true;
+    return false;
+  }
+  glGenBuffers(1, &gpu_->instanceVbo);
+  glGenBuffers(1, &gpu_->dynamicVbo);
+  glGenVertexArrays(1, &gpu_->dynamicVao);
+  glBindVertexArray(gpu_->dynamicVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->dynamicVbo);
+  const GLsizei stride = sizeof(DynamicVertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
+  glGenVertexArrays(1, &gpu_->skyVao);
+  glBindVertexArray(0);
+  return true;
+}
+
+// --- registration ---
+
+namespace {
+template <class T>
+void AddTo(std::vector<T*>& list, T* item, int& index) {
+  if (index >= 0) return;
+  index = static_cast<int>(list.size());
+  list.push_back(item);
+}
+// Swap-remove; returns the item that moved into the freed slot, if any.
+template <class T>
+T* RemoveFrom(std::vector<T*>& list, T* item, int& index) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size() || list[static_cast<size_t>(index)] != item) return nullptr;
+  const size_t slot = static_cast<size_t>(index);
+  index = -1;
+  list[slot] = list.back();
+  list.pop_back();
+  return slot < list.size() ? list[slot] : nullptr;
+}
+}  // namespace
+
+void RenderSystem::AddCamera(Camera* c) {
+  // Cameras keep their order of enabling, so "the first camera" is stable.
+  if (c->registryIndex_ >= 0) return;
+  c->registryIndex_ = 0;
+  cameras_.push_back(c);
+}
+void RenderSystem::RemoveCamera(Camera* c) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), c), cameras_.end());
+  c->registryIndex_ = -1;
+}
+void RenderSystem::AddRenderer(Renderer* r) { AddTo(renderers_, r, r->registryIndex_); }
+void RenderSystem::RemoveRenderer(Renderer* r) {
+  const int slot = r->registryIndex_;
+  if (Renderer* moved = RemoveFrom(renderers_, r, r->registryIndex_)) moved->registryIndex_ = slot;
+}
+void RenderSystem::AddLight(Light* l) { AddTo(lights_, l, l->registryIndex_); }
+void RenderSystem::RemoveLight(Light* l) {
+  const int slot = l->registryIndex_;
+  if (Light* moved = RemoveFrom(lights_, l, l->registryIndex_)) moved->registryIndex_ = slot;
+}
+
+void RenderSystem::AddOverlay(RenderOverlay* o) {
+  if (std::find(overlays_.begin(), overlays_.end(), o) == overlays_.end()) overlays_.push_back(o);
+}
+void RenderSystem::RemoveOverlay(RenderOverlay* o) {
+  overlays_.erase(std::remove(overlays_.begin(), overlays_.end(), o), overlays_.end());
+}
+
+// --- frame ---
+
+bool RenderSystem::BindScreen(int* width, int* height) {
+  const Screen& s = world_.screen();
+  *width = std::max(1, s.width);
+  *height = std::max(1, s.height);
+  if (screenTarget_) {
+    screenTarget_->Resize(*width, *height);
+    return screenTarget_->BindForDrawing();
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  return true;
+}
+
+void RenderSystem::Render() {
+  if (!EnsureGpu()) return;
+  stats_ = {};
+  std::vector<Camera*> order(cameras_);
+  std::stable_sort(order.begin(), order.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+  // Texture cameras first, so the screen shows their picture of this frame.
+  for (Camera* c : order)
+    if (c->targetTexture) RenderCamera(*c);
+
+  int w = 0, h = 0;
+  if (!BindScreen(&w, &h)) return;
+  Camera* firstScreen = nullptr;
+  for (Camera* c : order)
+    if (!c->targetTexture) {
+      firstScreen = c;
+      break;
+    }
+  if (!firstScreen || firstScreen->clearFlags == Camera::ClearFlags::Depth ||
+      firstScreen->clearFlags == Camera::ClearFlags::Nothing || firstScreen->rect != Vec4(0, 0, 1, 1)) {
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  for (Camera* c : order)
+    if (!c->targetTexture) {
+      BindScreen(&w, &h);
+      DrawCamera(*c, w, h);
+    }
+
+  if (!overlays_.empty()) {
+    BindScreen(&w, &h);
+    screenW_ = w;
+    screenH_ = h;
+    glViewport(0, 0, w, h);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    inOverlay_ = true;
+    const std::vector<RenderOverlay*> overlays(overlays_);
+    for (RenderOverlay* o : overlays) o->DrawOverlay(*this, w, h);
+    inOverlay_ = false;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+  if (!EnsureGpu()) return;
+  if (camera.targetTexture) {
+    if (!camera.targetTexture->BindForDrawing()) return;
+    DrawCamera(camera, camera.targetTexture->width(), camera.targetTexture->height());
+  } else {
+    int w = 0, h = 0;
+    if (!BindScreen(&w, &h)) return;
+    DrawCamera(camera, w, h);
+  }
+}
+
+void RenderSystem::DrawSky(Camera& camera) {
+  const SceneSettings& s = world_.settings();
+  Vec4 top = s.skyTop, bottom = s.skyBottom;
+  if (!s.skyMaterial.empty()) {
+    if (auto m = MaterialLibrary::Find(s.skyMaterial)) {
+      if (m->HasProperty(Material::kSkyTop) || m->HasProperty(Material::kSkyBottom)) {
+        top = m->GetColor(Material::kSkyTop);
+        bottom = m->GetColor(Material::kSkyBottom);
+      } else {
+        top = bottom = m->color();
+      }
+    }
+  }
+  Program& p = gpu_->sky;
+  glUseProgram(p.id);
+  const Quat r = camera.transform().rotation();
+  const float ty = camera.orthographic ? 0.0f : std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
+  const Vec3 f = r * axis::kForward, right = r * axis::kRight * (ty * camera.aspect()), up = r * axis::kUp * ty;
+  glUniform3f(p.forward, f.x, f.y, f.z);
+  glUniform3f(p.right, right.x, right.y, right.z);
+  glUniform3f(p.up, up.x, up.y, up.z);
+  glUniform4f(p.top, top.r, top.g, top.b, top.a);
+  glUniform4f(p.bottom, bottom.r, bottom.g, bottom.b, bottom.a);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(gpu_->skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+}
+
+void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
+  const Vec4 r = camera.rect;
+  const int vx = static_cast<int>(std::lround(r.x * tw)), vy = static_cast<int>(std::lround(r.y * th));
+  const int vw = std::max(1, static_cast<int>(std::lround(r.z * tw))), vh = std::max(1, static_cast<int>(std::lround(r.w * th)));
+  glViewport(vx, vy, vw, vh);
+  glScissor(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  switch (camera.clearFlags) {
+    case Camera::ClearFlags::Skybox:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      DrawSky(camera);
+      break;
+    case Camera::ClearFlags::SolidColor: {
+      const Vec4& c = camera.backgroundColor;
+      glClearColor(c.r, c.g, c.b, c.a);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    }
+    case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case Camera::ClearFlags::Nothing: break;
+  }
+
+  // Collect what this camera sees.
+  queue_.Clear();
+  const uint32_t mask = camera.cullingMask;
+  for (Renderer* rd : renderers_) {
+    const int layer = rd->gameObject().layer();
+    if (layer >= 0 && layer < 32 && !(mask & (1u << layer))) continue;
+    rd->Collect(queue_, camera);
+  }
+
+  const Mat4 vp = camera.viewProjectionMatrix();
+  const Vec3 eye = camera.transform().position();
+  const Vec3 fwd = camera.transform().forward();
+
+  // Frustum planes (a.xyz . p + a.w >= 0 inside), from the clip matrix rows.
+  Vec4 planes[6];
+  {
+    const Mat4 t = glm::transpose(vp);
+    planes[0] = t[3] + t[0];
+    planes[1] = t[3] - t[0];
+    planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1];
+    planes[4] = t[3] + t[2];
+    planes[5] = t[3] - t[2];
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+  }
+  auto visible = [&](const RenderQueue::MeshItem& it) {
+    const Mat4& m = it.model;
+    const Vec3 c = Vec3(m * Vec4(it.mesh->boundsCenter(), 1.0f));
+    const float s = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                                        glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+    const float radius = it.mesh->boundsRadius() * s;
+    for (const Vec4& p : planes)
+      if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
+    return true;
+  };
+
+  std::vector<uint32_t> opaque, blendedMeshes;
+  opaque.reserve(queue_.meshes.size());
+  for (uint32_t i = 0; i < queue_.meshes.size(); ++i) {
+    const auto& it = queue_.meshes[i];
+    if (!visible(it)) continue;
+    (IsBlended(*it.material) ? blendedMeshes : opaque).push_back(i);
+  }
+  std::sort(opaque.begin(), opaque.end(), [&](uint32_t a, uint32_t b) {
+    const auto &x = queue_.meshes[a], &y = queue_.meshes[b];
+    return x.material != y.material ? x.material < y.material : x.mesh < y.mesh;
+  });
+
+  // Every instance matrix of this camera goes up in one buffer.
+  auto& inst = gpu_->instanceData;
+  inst.clear();
+  inst.reserve((opaque.size() + blendedMeshes.size()) * 16);
+  for (uint32_t i : opaque) inst.insert(inst.end(), glm::value_ptr(queue_.meshes[i].model), glm::value_ptr(queue_.meshes[i].model) + 16);
+  for (uint32_t i : blendedMeshes)
+    inst.insert(inst.end(), glm::value_ptr(queue_.meshes[i].model), glm::value_ptr(queue_.meshes[i].model) + 16);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.empty() ? nullptr : inst.data(),
+               GL_STREAM_DRAW);
+
+  // Lighting and fog shared by both programs.
+  Vec3 lightDir = glm::normalize(Vec3(-0.3f, -1.0f, 0.45f));
+  Vec3 lightColor(0.75f);
+  {
+    float best = -1.0f;
+    for (Light* l : lights_)
+      if (l->type == Light::Type::Directional && l->intensity > best) {
+        best = l->intensity;
+        lightDir = l->transform().forward();
+        lightColor = Vec3(l->color) * l->intensity;
+      }
+  }
+  const SceneSettings& settings = world_.settings();
+  auto setCommon = [&](Program& p) {
+    glUseProgram(p.id);
+    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
+    glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    glUniform3f(p.eyeForward, fwd.x, fwd.y, fwd.z);
+    glUniform1i(p.fog, settings.fog ? 1 : 0);
+    glUniform3f(p.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform2f(p.fogRange, settings.fogStart, settings.fogEnd);
+  };
+  Program& mp = gpu_->mesh;
+  setCommon(mp);
+  glUniform3f(mp.lightDir, lightDir.x, lightDir.y, lightDir.z);
+  glUniform3f(mp.lightColor, lightColor.x, lightColor.y, lightColor.z);
+  glUniform3f(mp.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_TRUE);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  glDisable(GL_BLEND);
+
+  const Material* boundMaterial = nullptr;
+  auto bindMaterial = [&](const Material* m) {
+    if (m == boundMaterial) return;
+    boundMaterial = m;
+    const Vec4 c = m->color();
+    glUniform4f(mp.color, c.r, c.g, c.b, c.a);
+    glUniform1i(mp.lit, m->shading == Material::Shading::Lit ? 1 : 0);
+    auto tex = m->mainTexture();
+    glUniform1i(mp.useTex, tex ? 1 : 0);
+    if (tex) tex->Bind(0);
+  };
+  auto drawInstances = [&](Mesh* mesh, size_t first, size_t count) {
+    const int indexCount = mesh->Bind();
+    glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceVbo);
+    for (GLuint col = 0; col < 4; ++col) {
+      glEnableVertexAttribArray(3 + col);
+      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, 64,
+                            reinterpret_cast<void*>(first * 64 + col * 16));
+      glVertexAttribDivisor(3 + col, 1);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(count);
+    stats_.triangles += indexCount / 3 * static_cast<int>(count);
+  };
+
+  for (size_t i = 0; i < opaque.size();) {
+    const auto& head = queue_.meshes[opaque[i]];
+    size_t j = i + 1;
+    while (j < opaque.size() && queue_.meshes[opaque[j]].mesh == head.mesh && queue_.meshes[opaque[j]].material == head.material)
+      ++j;
+    bindMaterial(head.material);
+    drawInstances(head.mesh, i, j - i);
+    i = j;
+  }
+
+  // Blended things, far to near.
+  struct Blend {
+    float depth;
+    bool mesh;
+    uint32_t index;  // into blendedMeshes or queue_.dynamics
+  };
+  std::vector<Blend> blends;
+  for (uint32_t k = 0; k < blendedMeshes.size(); ++k)
+    blends.push_back({glm::dot(Vec3(queue_.meshes[blendedMeshes[k]].model[3]) - eye, fwd), true, k});
+  for (uint32_t k = 0; k < queue_.dynamics.size(); ++k)
+    blends.push_back({glm::dot(queue_.dynamics[k].sortPoint - eye, fwd), false, k});
+  if (!blends.empty()) {
+    std::stable_sort(blends.begin(), blends.end(), [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
+    if (!queue_.vertexData.empty()) {
+      glBindBuffer(GL_ARRAY_BUFFER, gpu_->dynamicVbo);
+      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue_.vertexData.size() * sizeof(DynamicVertex)),
+                   queue_.vertexData.data(), GL_STREAM_DRAW);
+    }
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    Program& dp = gpu_->dynamic;
+    setCommon(dp);
+    bool inDynamic = true;
+    for (size_t b = 0; b < blends.size();) {
+      if (blends[b].mesh) {
+        if (inDynamic) {
+          glUseProgram(mp.id);
+          glEnable(GL_CULL_FACE);
+          boundMaterial = nullptr;
+          inDynamic = false;
+        }
+        const auto& it = queue_.meshes[blendedMeshes[blends[b].index]];
+        bindMaterial(it.material);
+        drawInstances(it.mesh, opaque.size() + blends[b].index, 1);
+        ++b;
+        continue;
+      }
+      if (!inDynamic) {
+        glUseProgram(dp.id);
+        inDynamic = true;
+      }
+      glDisable(GL_CULL_FACE);
+      const auto& d = queue_.dynamics[blends[b].index];
+      // Merge neighbours that share texture and material and sit next to each other in the buffer.
+      size_t count = d.count, e = b + 1;
+      while (e < blends.size() && !blends[e].mesh) {
+        const auto& n = queue_.dynamics[blends[e].index];
+        if (n.texture != d.texture || n.material != d.material || n.first != d.first + count) break;
+        count += n.count;
+        ++e;
+      }
+      Texture* tex = const_cast<Texture*>(d.texture ? d.texture : Texture::White().get());
+      tex->Bind(0);
+      const Vec4 tint = d.material ? d.material->color() : Vec4(1.0f);
+      glUniform4f(dp.color, tint.r, tint.g, tint.b, tint.a);
+      glBindVertexArray(gpu_->dynamicVao);
+      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(count));
+      ++stats_.drawCalls;
+      stats_.triangles += static_cast<int>(count / 3);
+      b = e;
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderSystem::DrawScreenTriangles(const Texture* texture, const DynamicVertex* vertices, size_t count) {
+  if (!inOverlay_ || count == 0 || !gpu_) return;
+  Program& dp = gpu_->dynamic;
+  glUseProgram(dp.id);
+  const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(screenW_), 0.0f, static_cast<float>(screenH_), -1.0f, 1.0f);
+  glUniformMatrix4fv(dp.viewProj, 1, GL_FALSE, glm::value_ptr(ortho));
+  glUniform1i(dp.fog, 0);
+  glUniform4f(dp.color, 1, 1, 1, 1);
+  glUniform3f(dp.eye, 0, 0, 0);
+  glUniform3f(dp.eyeForward, 0, 0, 1);
+  const_cast<Texture*>(texture ? texture : Texture::White().get())->Bind(0);
+  glBindVertexArray(gpu_->dynamicVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->dynamicVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(DynamicVertex)), vertices, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+  stats_.triangles += static_cast<int>(count / 3);
+}
+
+std::vector<uint8_t> RenderSystem::ReadScreen(int* width, int* height) {
+  std::vector<uint8_t> out;
+  int w = 0, h = 0;
+  if (!RenderContext::Current() || !BindScreen(&w, &h)) return out;
+  out.resize(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
+  if (width) *width = w;
+  if (height) *height = h;
+  return out;
+}
+
+}  // namespace engine
