@@ -167,6 +167,10 @@ class GameplayScene {
     return out;
   }
 
+  // Writes the catalogue's level files without building the scene.
+  void WriteLevelFiles(const SceneOptions& options) { WriteLevels(options); }
+  const std::filesystem::path& assetFolder() const { return assets_; }
+
   services::ScopedServices& services() { return services_; }
   engine::HeadlessDriver& driver() { return driver_; }
   engine::World& world() { return driver_.world(); }
