@@ -1,0 +1,136 @@
+#include "engine/assets/resources.h"
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <map>
+#include <system_error>
+
+#ifndef PELLOMAR_ASSET_ROOT
+#define PELLOMAR_ASSET_ROOT "assets"
+#endif
+
+namespace engine {
+namespace {
+
+struct LoaderEntry {
+  std::string typeName;
+  std::string extension;
+  Resources::Loader loader;
+};
+
+struct State {
+  std::map<AssetType, LoaderEntry> loaders;
+  std::map<std::pair<AssetType, std::string>, std::weak_ptr<void>> cache;
+  std::vector<std::pair<AssetType, std::string>> loading;  // for files that refer back to themselves
+  std::filesystem::path root = PELLOMAR_ASSET_ROOT;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+// "Assets/Levels/A" and "Levels/A" name the same asset.
+std::string Normalize(std::string_view path) {
+  std::string p(path);
+  std::replace(p.begin(), p.end(), '\\', '/');
+  if (p.rfind("Assets/", 0) == 0) p.erase(0, 7);
+  return p;
+}
+
+}  // namespace
+
+void Resources::RegisterLoader(AssetType type, std::string typeName, std::string extension, Loader loader) {
+  S().loaders[type] = {std::move(typeName), std::move(extension), std::move(loader)};
+}
+
+bool Resources::HasLoader(AssetType type) { return S().loaders.count(type) != 0; }
+
+std::string Resources::TypeName(AssetType type) {
+  auto it = S().loaders.find(type);
+  return it == S().loaders.end() ? std::string("asset") : it->second.typeName;
+}
+
+void Resources::SetRoot(std::filesystem::path root) { S().root = std::move(root); }
+const std::filesystem::path& Resources::Root() { return S().root; }
+
+std::filesystem::path Resources::FileFor(std::string_view resourcePath, std::string_view extension) {
+  const std::string rel = Normalize(resourcePath);
+  if (rel.empty() || rel.front() == '/') return {};
+  std::filesystem::path p(rel);
+  if (p.is_absolute() || p.has_root_name()) return {};
+  for (const auto& part : p)
+    if (part == "..") return {};
+  std::filesystem::path file = S().root / p;
+  if (!extension.empty() && file.extension() != extension) file += std::string(extension);
+  return file;
+}
+
+std::string Resources::ResourcePathOf(const std::filesystem::path& file) {
+  std::error_code ec;
+  const auto full = std::filesystem::weakly_canonical(file, ec);
+  const auto root = std::filesystem::weakly_canonical(S().root, ec);
+  if (ec) return {};
+  auto rel = full.lexically_relative(root);
+  if (rel.empty() || *rel.begin() == "..") return {};
+  rel.replace_extension();
+  return "Assets/" + rel.generic_string();
+}
+
+std::shared_ptr<void> Resources::Load(AssetType type, std::string_view resourcePath, LoadErrors& errors) {
+  State& s = S();
+  const std::string key = Normalize(resourcePath);
+  auto it = s.loaders.find(type);
+  if (it == s.loaders.end()) {
+    errors.Add(std::string(resourcePath), "", "no loader is registered for this kind of asset");
+    return nullptr;
+  }
+  const LoaderEntry& entry = it->second;
+  auto cacheKey = std::make_pair(type, key);
+  if (auto c = s.cache.find(cacheKey); c != s.cache.end()) {
+    if (auto live = c->second.lock()) return live;
+    s.cache.erase(c);
+  }
+  const std::filesystem::path file = FileFor(resourcePath, entry.extension);
+  if (file.empty()) {
+    errors.Add(std::string(resourcePath), "", fmt::format("expected a {} path inside Assets/", entry.typeName));
+    return nullptr;
+  }
+  if (std::find(s.loading.begin(), s.loading.end(), cacheKey) != s.loading.end()) {
+    errors.Add(file.string(), "", fmt::format("{} '{}' refers back to itself", entry.typeName, resourcePath));
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    errors.Add(file.string(), "", fmt::format("missing {} '{}'", entry.typeName, resourcePath));
+    return nullptr;
+  }
+  s.loading.push_back(cacheKey);
+  // The loader is copied: loading may register more loaders.
+  const Loader loader = entry.loader;
+  std::shared_ptr<void> asset;
+  try {
+    asset = loader(file, "Assets/" + key, errors);
+  } catch (const std::exception& e) {
+    errors.Add(file.string(), "", fmt::format("could not be read: {}", e.what()));
+    asset = nullptr;
+  }
+  s.loading.pop_back();
+  if (asset) s.cache[cacheKey] = asset;
+  return asset;
+}
+
+bool Resources::IsLoaded(AssetType type, std::string_view resourcePath) {
+  auto it = S().cache.find(std::make_pair(type, Normalize(resourcePath)));
+  return it != S().cache.end() && !it->second.expired();
+}
+
+std::vector<std::string> Resources::Loaded(AssetType type) {
+  std::vector<std::string> out;
+  for (const auto& [key, weak] : S().cache)
+    if (key.first == type && !weak.expired()) out.push_back("Assets/" + key.second);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+}  // namespace engine

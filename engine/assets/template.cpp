@@ -1,0 +1,347 @@
+#include "engine/assets/template.h"
+
+#include "engine/assets/json_field_reader.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_settings_fields.h"
+#include "engine/scene/component_registry.h"
+#include "engine/scene/world.h"
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+using Json = nlohmann::json;
+
+namespace {
+
+// Bracket depth of the raw text, so a hostile file cannot exhaust the stack
+// anywhere in parsing, walking or freeing it.
+bool NestingWithin(std::string_view text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
+// nlohmann's message without its "[json.exception.parse_error.101] " tag.
+std::string ParseMessage(const std::exception& e) {
+  std::string m = e.what();
+  if (!m.empty() && m[0] == '[')
+    if (auto close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
+  return m;
+}
+
+}  // namespace
+
+class Template::Parser {
+ public:
+  Parser(Template& t, LoadErrors& errors) : t_(t), errors_(errors), reader_(t.fileName_, errors) {}
+
+  void Run(const Json& doc) {
+    const std::string& file = t_.fileName_;
+    if (!doc.is_object()) {
+      errors_.Add(file, "", fmt::format("expected a template {{\"root\": ...}} or a scene {{\"objects\": [...]}}, got {}",
+                                        DescribeJson(doc)));
+      return;
+    }
+    const Json* root = nullptr;
+    const Json* objects = nullptr;
+    const Json* settings = nullptr;
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+      const std::string& k = it.key();
+      if (k == "format") {
+        if (!it->is_number_unsigned() || it->get<uint64_t>() != 1)
+          errors_.Add(file, "format", fmt::format("expected format 1, got {}", DescribeJson(*it)));
+      } else if (k == "root") {
+        root = &*it;
+      } else if (k == "objects") {
+        objects = &*it;
+      } else if (k == "settings") {
+        settings = &*it;
+      } else {
+        errors_.Add(file, k, "unknown top-level key (expected format, root, objects, settings)");
+      }
+    }
+    if (root && objects) {
+      errors_.Add(file, "", "a file is a template (root) or a scene (objects), not both");
+      return;
+    }
+    if (!root && !objects) {
+      errors_.Add(file, "", "expected a template {\"root\": ...} or a scene {\"objects\": [...]}");
+      return;
+    }
+    if (root) {
+      if (settings) errors_.Add(file, "settings", "scene settings belong in a scene file (objects), not a template");
+      if (GameObject* go = Node(*root, "", "root", 0)) t_.roots_.push_back(go);
+    } else {
+      t_.isScene_ = true;
+      if (!objects->is_array()) {
+        errors_.Add(file, "objects", fmt::format("expected a list of objects, got {}", DescribeJson(*objects)));
+      } else {
+        for (size_t i = 0; i < objects->size(); ++i)
+          if (GameObject* go = Node((*objects)[i], "", fmt::format("objects[{}]", i), 0)) t_.roots_.push_back(go);
+      }
+      if (settings)
+        reader_.ReadRecord(*settings, "settings", [&](FieldVisitor& v) { VisitFields(v, t_.settings_); });
+    }
+    reader_.ResolveReferences([this](const RefSpec& spec, std::string& why) { return Find(spec, why); });
+  }
+
+ private:
+  GameObject* Find(const RefSpec& spec, std::string& why) const {
+    if (spec.byId) {
+      auto it = byId_.find(spec.id);
+      if (it != byId_.end()) return it->second;
+      why = fmt::format("no object in this file has id {}", spec.id);
+      return nullptr;
+    }
+    const std::string& p = spec.path;
+    const size_t slash = p.find('/');
+    const std::string_view first = std::string_view(p).substr(0, slash);
+    for (GameObject* r : t_.roots_) {
+      if (r->name() != first) continue;
+      if (slash == std::string::npos) return r;
+      if (Transform* found = r->transform().Find(std::string_view(p).substr(slash + 1))) return &found->gameObject();
+    }
+    why = fmt::format("no object at path '{}' (paths start with a root object's name)", p);
+    return nullptr;
+  }
+
+  GameObject* Node(const Json& node, const std::string& parentPath, const std::string& where, int depth) {
+    const std::string& file = t_.fileName_;
+    if (!node.is_object()) {
+      errors_.Add(file, where, fmt::format("expected an object {{\"name\": ...}}, got {}", DescribeJson(node)));
+      return nullptr;
+    }
+    if (depth > kMaxDepth) {
+      errors_.Add(file, where, fmt::format("objects nested deeper than {} levels", kMaxDepth));
+      return nullptr;
+    }
+    std::string name = "GameObject";
+    if (auto it = node.find("name"); it != node.end()) {
+      if (it->is_string())
+        name = it->get<std::string>();
+      else
+        errors_.Add(file, where + ".name", fmt::format("expected a name in quotes, got {}", DescribeJson(*it)));
+    }
+    const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+    Transform* parent = parentStack_.empty() ? &t_.holder_->transform() : parentStack_.back();
+    GameObject* go = t_.world_->CreateObject(name, parent);
+
+    Json placement = Json::object();
+    const Json* components = nullptr;
+    const Json* children = nullptr;
+    for (auto it = node.begin(); it != node.end(); ++it) {
+      const std::string& k = it.key();
+      const Json& v = *it;
+      if (k == "name") continue;
+      if (k == "id") {
+        if (!v.is_number_unsigned() || v.get<uint64_t>() == 0) {
+          errors_.Add(file, path + ": id", fmt::format("expected a whole number above 0, got {}", DescribeJson(v)));
+        } else if (!byId_.emplace(v.get<uint64_t>(), go).second) {
+          errors_.Add(file, path + ": id", fmt::format("id {} is already used by another object", v.get<uint64_t>()));
+        } else {
+          t_.ids_[go] = v.get<uint64_t>();
+        }
+      } else if (k == "tag") {
+        if (v.is_string())
+          go->SetTag(v.get<std::string>());
+        else
+          errors_.Add(file, path + ": tag", fmt::format("expected a tag name in quotes, got {}", DescribeJson(v)));
+      } else if (k == "layer") {
+        if (v.is_string() && Layers::NameToLayer(v.get<std::string>()) >= 0)
+          go->SetLayer(Layers::NameToLayer(v.get<std::string>()));
+        else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < Layers::kCount)
+          go->SetLayer(static_cast<int>(v.get<int64_t>()));
+        else
+          errors_.Add(file, path + ": layer",
+                      fmt::format("expected a defined layer name or a number 0-{}, got {}", Layers::kCount - 1,
+                                  DescribeJson(v)));
+      } else if (k == "active") {
+        if (v.is_boolean())
+          go->SetActive(v.get<bool>());
+        else
+          errors_.Add(file, path + ": active", fmt::format("expected true or false, got {}", DescribeJson(v)));
+      } else if (k == "position" || k == "rotation" || k == "scale") {
+        placement[k] = v;
+      } else if (k == "components") {
+        components = &v;
+      } else if (k == "children") {
+        children = &v;
+      } else {
+        errors_.Add(file, path + ": " + k,
+                    "unknown key (expected id, name, tag, layer, active, position, rotation, scale, components, "
+                    "children)");
+      }
+    }
+    if (!t_.ids_.count(go)) ++t_.unnumbered_;
+
+    if (!placement.empty()) {
+      Vec3 p = go->transform().localPosition();
+      Quat q = go->transform().localRotation();
+      Vec3 s = go->transform().localScale();
+      reader_.ReadRecord(placement, path, [&](FieldVisitor& v) {
+        v.Field("position", p);
+        v.Field("rotation", q);
+        v.Field("scale", s);
+      });
+      go->transform().SetLocalPosition(p);
+      go->transform().SetLocalRotation(q);
+      go->transform().SetLocalScale(s);
+    }
+
+    if (components) {
+      if (!components->is_array()) {
+        errors_.Add(file, path + ": components", fmt::format("expected a list of components, got {}", DescribeJson(*components)));
+      } else {
+        for (size_t i = 0; i < components->size(); ++i) Component(go, (*components)[i], path, i);
+      }
+    }
+
+    if (children) {
+      if (!children->is_array()) {
+        errors_.Add(file, path + ": children", fmt::format("expected a list of objects, got {}", DescribeJson(*children)));
+      } else {
+        parentStack_.push_back(&go->transform());
+        for (size_t i = 0; i < children->size(); ++i)
+          Node((*children)[i], path, fmt::format("{}: children[{}]", path, i), depth + 1);
+        parentStack_.pop_back();
+      }
+    }
+    return go;
+  }
+
+  void Component(GameObject* go, const Json& c, const std::string& path, size_t index) {
+    const std::string& file = t_.fileName_;
+    const std::string where = fmt::format("{}: components[{}]", path, index);
+    if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+      errors_.Add(file, where,
+                  fmt::format("expected a component {{\"type\": \"Name\", \"fields\": {{...}}}}, got {}", DescribeJson(c)));
+      return;
+    }
+    const std::string type = c["type"].get<std::string>();
+    for (auto it = c.begin(); it != c.end(); ++it)
+      if (it.key() != "type" && it.key() != "enabled" && it.key() != "fields")
+        errors_.Add(file, fmt::format("{}: {}", path, type),
+                    fmt::format("unknown key '{}' (expected type, enabled, fields)", it.key()));
+    if (type == "Transform") {
+      errors_.Add(file, where, "every object has a Transform; write position, rotation and scale on the object");
+      return;
+    }
+    ComponentRegistry::Factory make = ComponentRegistry::Find(type);
+    if (!make) {
+      errors_.Add(file, where, fmt::format("unknown component type '{}'", type));
+      return;
+    }
+    engine::Component* made = make(*go);
+    if (auto e = c.find("enabled"); e != c.end()) {
+      if (e->is_boolean())
+        made->SetEnabled(e->get<bool>());
+      else
+        errors_.Add(file, fmt::format("{}: {}.enabled", path, type),
+                    fmt::format("expected true or false, got {}", DescribeJson(*e)));
+    }
+    if (auto f = c.find("fields"); f != c.end()) reader_.ReadComponent(*f, *made, path);
+  }
+
+  Template& t_;
+  LoadErrors& errors_;
+  JsonFieldReader reader_;
+  std::unordered_map<uint64_t, GameObject*> byId_;
+  std::vector<Transform*> parentStack_;
+};
+
+Template::Template() {
+  // A world of its own for the prototypes, kept from becoming the current one.
+  World* current = World::Current();
+  world_ = std::make_unique<World>();
+  if (current) current->MakeCurrent();
+  holder_ = world_->CreateObject("Prototypes");
+  // Inactive, so nothing under it is ever woken.
+  holder_->SetActive(false);
+}
+
+Template::~Template() = default;
+
+std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& fileName,
+                                          const std::string& resourcePath, LoadErrors& errors) {
+  if (!NestingWithin(text, 2 * kMaxDepth + 16)) {
+    errors.Add(fileName, "", fmt::format("nested deeper than this loader accepts ({} levels of objects)", kMaxDepth));
+    return nullptr;
+  }
+  Json doc;
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    errors.Add(fileName, "", fmt::format("bad JSON: {}", ParseMessage(e)));
+    return nullptr;
+  }
+  std::shared_ptr<Template> t(new Template());
+  t->fileName_ = fileName;
+  t->resourcePath_ = resourcePath;
+  const size_t before = errors.size();
+  Parser(*t, errors).Run(doc);
+  if (errors.size() != before) return nullptr;
+  return t;
+}
+
+std::shared_ptr<Template> Template::LoadFile(const std::filesystem::path& file, LoadErrors& errors) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    errors.Add(file.string(), "", "cannot be opened");
+    return nullptr;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Parse(text.str(), file.string(), Resources::ResourcePathOf(file), errors);
+}
+
+void Template::RegisterLoader() {
+  Resources::RegisterLoader<Template>(
+      "template", ".json",
+      [](const std::filesystem::path& file, const std::string& resourcePath, LoadErrors& errors) {
+        auto t = LoadFile(file, errors);
+        if (t) t->resourcePath_ = resourcePath;
+        return t;
+      });
+}
+
+uint64_t Template::IdOf(const GameObject& prototype) const {
+  auto it = ids_.find(&prototype);
+  return it == ids_.end() ? 0 : it->second;
+}
+
+GameObject* Template::Instantiate(World& world, Transform* parent) const {
+  if (roots_.empty()) return nullptr;
+  return ObjectCopier::Copy(*roots_.front(), world, {parent, nullptr, nullptr});
+}
+
+GameObject* Template::Instantiate(World& world, const Vec3& position, const Quat& rotation, Transform* parent) const {
+  if (roots_.empty()) return nullptr;
+  return ObjectCopier::Copy(*roots_.front(), world, {parent, &position, &rotation});
+}
+
+std::vector<GameObject*> Template::InstantiateAll(World& world, Transform* parent, ObjectCopier::Pairs* created) const {
+  std::vector<const GameObject*> sources(roots_.begin(), roots_.end());
+  return ObjectCopier::CopyAll(sources, world, parent, created);
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+// A template (or a scene) read from a content file: a tree of objects with
+// their components and field values, held as never-woken prototype objects
+// in a private world. Instantiating copies the prototypes into a game world
+// (engine/assets/object_copier.h). A scene is a template with several roots
+// and scene settings. The file format is described in docs/content_format.md.
+#include "engine/assets/load_errors.h"
+#include "engine/assets/object_copier.h"
+#include "engine/scene/scene_settings.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class World;
+
+class Template {
+ public:
+  ~Template();
+  Template(const Template&) = delete;
+  Template& operator=(const Template&) = delete;
+
+  // Null, with one line per problem in `errors`, when the text does not fit.
+  static std::shared_ptr<Template> Parse(std::string_view text, const std::string& fileName,
+                                         const std::string& resourcePath, LoadErrors& errors);
+  static std::shared_ptr<Template> LoadFile(const std::filesystem::path& file, LoadErrors& errors);
+  // Makes templates loadable through Resources (Resources::Load<Template>).
+  static void RegisterLoader();
+
+  // --- copies ---
+  // The root under `parent`, keeping the root's authored local placement.
+  GameObject* Instantiate(World& world, Transform* parent = nullptr) const;
+  // The root at a world position and rotation.
+  GameObject* Instantiate(World& world, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr) const;
+  // Every root (a scene's objects), as one tree for reference remapping.
+  std::vector<GameObject*> InstantiateAll(World& world, Transform* parent = nullptr,
+                                          ObjectCopier::Pairs* created = nullptr) const;
+
+  // --- what was read ---
+  bool isScene() const { return isScene_; }
+  const SceneSettings& settings() const { return settings_; }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  const std::string& fileName() const { return fileName_; }
+  const std::string& resourcePath() const { return resourcePath_; }
+  size_t objectCount() const { return ids_.size() + unnumbered_; }
+  // The object's id in the file, 0 when it had none.
+  uint64_t IdOf(const GameObject& prototype) const;
+  const std::unordered_map<const GameObject*, uint64_t>& ids() const { return ids_; }
+
+  // Files deeper than this are refused rather than risk the stack.
+  static constexpr int kMaxDepth = 64;
+
+ private:
+  Template();
+  class Parser;
+
+  std::unique_ptr<World> world_;
+  GameObject* holder_ = nullptr;
+  std::vector<GameObject*> roots_;
+  std::unordered_map<const GameObject*, uint64_t> ids_;
+  size_t unnumbered_ = 0;
+  SceneSettings settings_;
+  bool isScene_ = false;
+  std::string fileName_;
+  std::string resourcePath_;
+};
+
+}  // namespace engine

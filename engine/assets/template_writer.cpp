@@ -1,0 +1,122 @@
+#include "engine/assets/template_writer.h"
+
+#include "engine/assets/json_field_writer.h"
+#include "engine/assets/scene_settings_fields.h"
+#include "engine/log/log.h"
+#include "engine/scene/component.h"
+#include "engine/scene/transform.h"
+
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+class Writer {
+ public:
+  explicit Writer(TemplateWriter::Ids& ids) : ids_(ids) {}
+
+  void Collect(const GameObject& go) {
+    inTree_.insert(&go);
+    if (auto it = ids_.find(&go); it != ids_.end()) next_ = std::max(next_, it->second + 1);
+    for (Transform* c : go.transform().children()) Collect(c->gameObject());
+  }
+
+  void AssignIds(const GameObject& go) {
+    if (!ids_.count(&go)) ids_[&go] = next_++;
+    for (Transform* c : go.transform().children()) AssignIds(c->gameObject());
+  }
+
+  Json Node(const GameObject& go) {
+    Json n = Json::object();
+    n["id"] = ids_.at(&go);
+    n["name"] = go.name();
+    if (go.tag() != Tags::kUntagged) n["tag"] = go.tagName();
+    if (go.layer() != 0) {
+      const std::string& layerName = Layers::LayerToName(go.layer());
+      if (!layerName.empty() && Layers::NameToLayer(layerName) == go.layer())
+        n["layer"] = layerName;
+      else
+        n["layer"] = go.layer();
+    }
+    if (!go.activeSelf()) n["active"] = false;
+    Transform& t = go.transform();
+    if (t.localPosition() != Vec3{0.0f}) {
+      const Vec3& p = t.localPosition();
+      n["position"] = Json::array({JsonFieldWriter::FloatValue(p.x), JsonFieldWriter::FloatValue(p.y),
+                                   JsonFieldWriter::FloatValue(p.z)});
+    }
+    if (t.localRotation() != kIdentity) n["rotation"] = JsonFieldWriter::RotationValue(t.localRotation());
+    if (t.localScale() != Vec3{1.0f}) {
+      const Vec3& s = t.localScale();
+      n["scale"] = Json::array({JsonFieldWriter::FloatValue(s.x), JsonFieldWriter::FloatValue(s.y),
+                                JsonFieldWriter::FloatValue(s.z)});
+    }
+    Json components = Json::array();
+    JsonFieldWriter fields([this](Object* target, const ReferenceSlot* slot) { return Ref(target, slot); });
+    for (const auto& c : go.components()) {
+      if (c.get() == &t) continue;
+      Json entry{{"type", c->TypeName()}};
+      if (!c->enabled()) entry["enabled"] = false;
+      Json f = fields.WriteComponent(*c);
+      if (!f.empty()) entry["fields"] = std::move(f);
+      components.push_back(std::move(entry));
+    }
+    if (!components.empty()) n["components"] = std::move(components);
+    Json children = Json::array();
+    for (Transform* c : t.children()) children.push_back(Node(c->gameObject()));
+    if (!children.empty()) n["children"] = std::move(children);
+    return n;
+  }
+
+  JsonFieldWriter::RefWriter RefWriter() {
+    return [this](Object* target, const ReferenceSlot* slot) { return Ref(target, slot); };
+  }
+
+ private:
+  Json Ref(Object* target, const ReferenceSlot* slot) {
+    if (!target) return nullptr;
+    auto* go = dynamic_cast<GameObject*>(target);
+    auto* comp = dynamic_cast<Component*>(target);
+    GameObject* owner = go ? go : comp ? &comp->gameObject() : nullptr;
+    if (!owner || !inTree_.count(owner)) {
+      log::Warn("a reference to '{}', outside what is being written, is saved as empty",
+                owner ? owner->name() : std::string("?"));
+      return nullptr;
+    }
+    const uint64_t id = ids_.at(owner);
+    // The short form when reading it back picks the same target.
+    if (slot ? slot->Pick(*owner) == target : go != nullptr) return id;
+    return Json{{"id", id}, {"component", comp ? comp->TypeName() : "GameObject"}};
+  }
+
+  TemplateWriter::Ids& ids_;
+  std::unordered_set<const GameObject*> inTree_;
+  uint64_t next_ = 1;
+};
+
+}  // namespace
+
+Json TemplateWriter::WriteTemplate(const GameObject& root, Ids& ids) {
+  Writer w(ids);
+  w.Collect(root);
+  w.AssignIds(root);
+  return Json{{"format", 1}, {"root", w.Node(root)}};
+}
+
+Json TemplateWriter::WriteScene(const std::vector<const GameObject*>& roots, const SceneSettings& settings, Ids& ids) {
+  Writer w(ids);
+  for (const GameObject* r : roots) w.Collect(*r);
+  for (const GameObject* r : roots) w.AssignIds(*r);
+  Json objects = Json::array();
+  for (const GameObject* r : roots) objects.push_back(w.Node(*r));
+  SceneSettings copy = settings;
+  JsonFieldWriter fields(w.RefWriter());
+  Json s = fields.WriteRecord([&](FieldVisitor& v) { VisitFields(v, copy); });
+  return Json{{"format", 1}, {"objects", std::move(objects)}, {"settings", std::move(s)}};
+}
+
+std::string TemplateWriter::ToText(const Json& doc) { return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"; }
+
+}  // namespace engine
