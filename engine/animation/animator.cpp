@@ -91,6 +91,12 @@ void Animator::ApplyController() {
   if (active_)
     for (size_t i = 0; i < active_->parameters.size() && i < params_.size(); ++i)
       old.emplace_back(&active_->parameters[i], params_[i]);
+  // Run-time layer weights carry over by layer name too: a grip switched on by
+  // the game must survive a zone's controller swap.
+  std::vector<std::pair<std::string, float>> oldWeights;
+  if (active_)
+    for (size_t i = 0; i < active_->layers.size() && i < layers_.size(); ++i)
+      oldWeights.emplace_back(active_->layers[i].name, layers_[i].weight);
   auto previous = active_;  // keeps the old parameter records alive while copying
   active_ = controller.asset;
 
@@ -106,6 +112,8 @@ void Animator::ApplyController() {
     for (const AnimatorLayer& l : active_->layers) {
       LayerRuntime r;
       r.weight = l.defaultWeight;
+      for (const auto& [oldName, oldWeight] : oldWeights)
+        if (oldName == l.name) r.weight = oldWeight;
       layers_.push_back(r);
     }
   }

@@ -58,8 +58,9 @@ class Animator final : public Component {
   void OnValidate() override { SetController(controller); }
 
   // --- controller ---
-  // Swaps the controller: states restart at their defaults, parameters that
-  // keep their name and type keep their values, layer weights reset.
+  // Swaps the controller: states restart at their defaults, bones only the old
+  // one moved go back to rest; parameters that keep their name and type keep
+  // their values, and layers that keep their name keep their run-time weight.
   void SetController(std::shared_ptr<AnimatorController> c, std::string path = {});
   void SetController(const AssetRef<AnimatorController>& ref) { SetController(ref.asset, ref.path); }
   const AnimatorController* runtimeController() const { return active_.get(); }

@@ -121,18 +121,21 @@ TEST_F(StateMachine, SpeedParameterScalesPlayback) {
   EXPECT_NEAR(X(), 2.5f, 1e-3f);
 }
 
-TEST_F(StateMachine, SwappedControllerKeepsParametersByNameAndStartsOver) {
+TEST_F(StateMachine, SwappedControllerKeepsParametersAndLayerWeightsByNameAndStartsOver) {
   animator->SetBool("Moving", true);
+  animator->SetLayerWeight(0, 0.25f);
   animator->SetFloat("Blend", 3.0f);
   driver.Step();
   ASSERT_TRUE(animator->IsInState("Run"));
   clips["other"] = PoseClip("Bone", {7, 0, 0});
   animator->SetController(Controller(R"({"type": "AnimatorController",
     "parameters": [{"name": "Moving", "type": "bool"}, {"name": "Blend", "type": "int"}],
-    "layers": [{"states": [{"name": "Rest", "clip": "idle"}, {"name": "Walk", "clip": "other"}],
+    "layers": [{"name": "Base", "states": [{"name": "Rest", "clip": "idle"}, {"name": "Walk", "clip": "other"}],
       "transitions": [{"from": "Rest", "to": "Walk", "conditions": [{"parameter": "Moving"}], "duration": 0}]}]})"));
   EXPECT_TRUE(animator->GetBool("Moving"));
   EXPECT_EQ(animator->GetInteger("Blend"), 0);  // same name, other type: not carried
+  EXPECT_FLOAT_EQ(animator->GetLayerWeight(0), 0.25f);
+  animator->SetLayerWeight(0, 1.0f);
   driver.Step();
   EXPECT_TRUE(animator->IsInState("Walk"));
   EXPECT_FLOAT_EQ(X(), 7.0f);
