@@ -146,11 +146,6 @@ void GameplayManager::Update() {
   SetUiFill(progressFill.get(), engine::InverseLerp(0.0f, finishPosition.z, player->position().z));
 }
 
-void GameplayManager::OnDestroy() {
-  // The routine dies with the object; nothing else outlives the scene.
-  deathReportRoutine.Reset();
-}
-
 int GameplayManager::ReportedLevelNumber() { return isInTutorialLevel_ ? GetTutorialLevelEvent() : level + 1; }
 
 void GameplayManager::BeginGameplay() {
@@ -264,7 +259,7 @@ void GameplayManager::RequestPowerUp(int index) {
     return;
   }
   if (index == 0) return;
-  RewardController* rewards = RewardController::instance;
+  RewardController* rewards = RewardController::instance.get();
   if (!rewards || !rewards->RequestRewarded(RewardController::RewardType::PowerUp)) return;
   const char* event = nullptr;
   switch (index) {
@@ -313,7 +308,7 @@ void GameplayManager::PlayDeathAd() {
     if (PlayerController* player = PlayerController::Main()) player->Revive();
     return;
   }
-  RewardController* rewards = RewardController::instance;
+  RewardController* rewards = RewardController::instance.get();
   if (!rewards || !rewards->RequestRewarded(RewardController::RewardType::Revive)) return;
   services::Services::GetAnalytics().CustomEvent("rw_retry", GetLevelSave());
   SetShown(defeatPanel, false);

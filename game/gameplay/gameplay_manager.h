@@ -158,7 +158,6 @@ class GameplayManager : public engine::Behaviour {
   void Awake() override;
   void Start() override;
   void Update() override;
-  void OnDestroy() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
   // --- the run (gameplay_manager.cpp) ---

@@ -6,11 +6,6 @@
 
 namespace game {
 
-void RewardController::OnDestroy() {
-  // A plain pointer would outlive the scene; forget it with the scene.
-  if (instance == this) instance = nullptr;
-}
-
 bool RewardController::RequestRewarded(RewardType rewardType) {
   selectReward = rewardType;
   ClaimRewarded(services::RewardedResult::Finished);

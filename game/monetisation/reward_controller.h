@@ -18,13 +18,12 @@ class RewardController : public engine::Behaviour {
  public:
   enum class RewardType : int32_t { Revive = 0, Tarnvale = 1, Quibble = 2, PowerUp = 3, Key = 4, BoxFill = 5 };
 
-  // The scene's controller, set when it is created.
-  static inline RewardController* instance = nullptr;
+  // The scene's controller, set when it is created; reads as empty once it is gone.
+  static inline engine::Ref<RewardController> instance;
 
   RewardType selectReward = RewardType::Revive;
 
   void Awake() override { instance = this; }
-  void OnDestroy() override;
 
   // Accepted at once: the reward has been granted when this returns true.
   bool RequestRewarded(RewardType rewardType);
