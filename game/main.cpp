@@ -1,10 +1,40 @@
 // pellomar: for now this prints what the game will be; the playable game with
 // its headless autoplay arrives as the subsystems land.
+#include "engine/animation/animator.h"
+#include "engine/assets/assets_module.h"
+#include "engine/assets/validate_command.h"
+#include "game/gameplay/gameplay_components.h"
+
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every type content files may name; must run before any content is read.
+void RegisterContentTypes() {
+  engine::RegisterAssetLoaders();
+  engine::RegisterAnimationComponents();
+  game::RegisterGameplayComponents();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-  (void)argc;
-  (void)argv;
+  CLI::App app{"Pellomar"};
+  std::vector<std::string> validateFiles;
+  app.add_option("--validate", validateFiles, "Check content files; prints ok or one line per problem")
+      ->expected(1, -1);
+  CLI11_PARSE(app, argc, argv);
+
+  if (!validateFiles.empty()) {
+    RegisterContentTypes();
+    return engine::RunValidate(validateFiles, std::cout);
+  }
+
   std::puts(
       "Pellomar - a 3D action game for phones.\n"
       "Your runner carries a long pole: drag to aim it, knock ragdoll enemies about,\n"
