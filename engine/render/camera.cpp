@@ -104,6 +104,19 @@ void Camera::Render() {
   if (RenderSystem* rs = world().FindSystem<RenderSystem>()) rs->RenderCamera(*this);
 }
 
+void Camera::VisitFields(FieldVisitor& v) {
+  v.Field("fieldOfView", fieldOfView);
+  v.Field("nearClipPlane", nearClipPlane);
+  v.Field("farClipPlane", farClipPlane);
+  v.Field("orthographic", orthographic);
+  v.Field("orthographicSize", orthographicSize);
+  v.Field("depth", depth);
+  v.Field("clearFlags", clearFlags);
+  v.Field("backgroundColor", backgroundColor);
+  v.Field("cullingMask", cullingMask);
+  v.Field("rect", rect);
+}
+
 void Camera::OnEffectiveChanged(bool active) {
   RenderSystem& rs = world().GetSystem<RenderSystem>();
   if (active)

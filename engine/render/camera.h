@@ -9,6 +9,7 @@
 #include "engine/math/ray.h"
 #include "engine/render/render_texture.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_visitor.h"
 
 #include <cstdint>
 #include <memory>
@@ -59,10 +60,18 @@ class Camera final : public Component {
   // Draws this camera now (into its target texture, or the screen).
   void Render();
 
+  // Authored: the projection, clearing, culling mask and viewport rect (the
+  // target texture is set from code).
+  void VisitFields(FieldVisitor& v) override;
+
  private:
   void OnEffectiveChanged(bool active) override;
   friend class RenderSystem;
   int registryIndex_ = -1;
 };
+
+ENGINE_ENUM_NAMES(Camera::ClearFlags, {Camera::ClearFlags::Skybox, "Skybox"},
+                  {Camera::ClearFlags::SolidColor, "SolidColor"}, {Camera::ClearFlags::Depth, "Depth"},
+                  {Camera::ClearFlags::Nothing, "Nothing"})
 
 }  // namespace engine

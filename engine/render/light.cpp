@@ -5,6 +5,13 @@
 
 namespace engine {
 
+void Light::VisitFields(FieldVisitor& v) {
+  v.Field("type", type);
+  v.Field("color", color);
+  v.Field("intensity", intensity);
+  v.Field("range", range);
+}
+
 void Light::OnEffectiveChanged(bool active) {
   RenderSystem& rs = world().GetSystem<RenderSystem>();
   if (active)

@@ -4,6 +4,7 @@
 // from above keeps lit surfaces readable.
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
+#include "engine/scene/field_visitor.h"
 
 namespace engine {
 
@@ -17,10 +18,14 @@ class Light final : public Component {
   float intensity = 1.0f;
   float range = 10.0f;
 
+  void VisitFields(FieldVisitor& v) override;
+
  private:
   void OnEffectiveChanged(bool active) override;
   friend class RenderSystem;
   int registryIndex_ = -1;
 };
+
+ENGINE_ENUM_NAMES(Light::Type, {Light::Type::Directional, "Directional"}, {Light::Type::Point, "Point"})
 
 }  // namespace engine

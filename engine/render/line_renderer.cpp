@@ -15,6 +15,18 @@ Vec3 LineRenderer::GetPosition(int index) const {
   return index >= 0 && static_cast<size_t>(index) < positions_.size() ? positions_[static_cast<size_t>(index)] : Vec3(0.0f);
 }
 
+void LineRenderer::VisitFields(FieldVisitor& v) {
+  v.Field("startWidth", startWidth);
+  v.Field("endWidth", endWidth);
+  v.Field("widthMultiplier", widthMultiplier);
+  v.Field("startColor", startColor);
+  v.Field("endColor", endColor);
+  v.Field("useWorldSpace", useWorldSpace);
+  v.Field("loop", loop);
+  v.Field("positions", positions_);
+  Renderer::VisitFields(v);
+}
+
 void LineRenderer::Collect(RenderQueue& queue, const Camera& camera) {
   const size_t n = positions_.size();
   if (n < 2) return;

@@ -28,6 +28,7 @@ class LineRenderer final : public Renderer {
   const std::vector<Vec3>& positions() const { return positions_; }
 
   void Collect(RenderQueue& queue, const Camera& camera) override;
+  void VisitFields(FieldVisitor& v) override;
 
  private:
   std::vector<Vec3> positions_;

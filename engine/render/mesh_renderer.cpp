@@ -5,8 +5,13 @@
 namespace engine {
 
 void MeshRenderer::Collect(RenderQueue& queue, const Camera&) {
-  if (!mesh) return;
-  queue.AddMesh(mesh.get(), MaterialAt(0, Material::DefaultLit()), transform().localToWorldMatrix());
+  if (!mesh_.asset) return;
+  queue.AddMesh(mesh_.asset.get(), MaterialAt(0, Material::DefaultLit()), transform().localToWorldMatrix());
+}
+
+void MeshRenderer::VisitFields(FieldVisitor& v) {
+  v.Field("mesh", mesh_);
+  Renderer::VisitFields(v);
 }
 
 }  // namespace engine

@@ -4,15 +4,39 @@
 
 namespace engine {
 
-int SkinnedMeshRenderer::AddPart(std::shared_ptr<Mesh> mesh, int bone, const Mat4& offset, int materialIndex) {
-  parts.push_back({std::move(mesh), bone, offset, materialIndex});
+int SkinnedMeshRenderer::AddPart(std::shared_ptr<Mesh> mesh, int bone, const Vec3& position, const Quat& rotation,
+                                 const Vec3& scale, int materialIndex) {
+  Part p;
+  p.mesh = AssetRef<Mesh>(std::string(), std::move(mesh));
+  p.bone = bone;
+  p.position = position;
+  p.rotation = rotation;
+  p.scale = scale;
+  p.materialIndex = materialIndex;
+  parts.push_back(std::move(p));
   return static_cast<int>(parts.size()) - 1;
+}
+
+void SkinnedMeshRenderer::Part::VisitFields(FieldVisitor& v) {
+  v.Field("mesh", mesh);
+  v.Field("bone", bone);
+  v.Field("position", position);
+  v.Field("rotation", rotation);
+  v.Field("scale", scale);
+  v.Field("materialIndex", materialIndex);
+}
+
+void SkinnedMeshRenderer::VisitFields(FieldVisitor& v) {
+  v.Field("bones", bones);
+  v.Field("parts", parts);
+  v.Field("rootBone", rootBone);
+  Renderer::VisitFields(v);
 }
 
 void SkinnedMeshRenderer::Collect(RenderQueue& queue, const Camera&) {
   const Mat4 own = transform().localToWorldMatrix();
   for (const Part& p : parts) {
-    if (!p.mesh) continue;
+    if (!p.mesh.asset) continue;
     const Mat4* base = &own;
     Mat4 boneMatrix;
     if (p.bone >= 0) {
@@ -23,8 +47,8 @@ void SkinnedMeshRenderer::Collect(RenderQueue& queue, const Camera&) {
       boneMatrix = b->localToWorldMatrix();
       base = &boneMatrix;
     }
-    queue.AddMesh(p.mesh.get(), MaterialAt(static_cast<size_t>(std::max(0, p.materialIndex)), Material::DefaultLit()),
-                  *base * p.offset);
+    queue.AddMesh(p.mesh.asset.get(), MaterialAt(static_cast<size_t>(std::max(0, p.materialIndex)), Material::DefaultLit()),
+                  *base * Compose(p.position, p.rotation, p.scale));
   }
 }
 

@@ -17,18 +17,26 @@ class SkinnedMeshRenderer final : public Renderer {
 
  public:
   struct Part {
-    std::shared_ptr<Mesh> mesh;
-    int bone = -1;          // index into bones; -1 follows the renderer's own object
-    Mat4 offset{1.0f};      // placement of the mesh in the bone's space
+    AssetRef<Mesh> mesh;
+    int bone = -1;  // index into bones; -1 follows the renderer's own object
+    // Placement of the mesh in the bone's space.
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1.0f};
     int materialIndex = 0;  // slot of the materials array
+
+    void VisitFields(FieldVisitor& v);
   };
 
   std::vector<Ref<Transform>> bones;
   std::vector<Part> parts;
   Ref<Transform> rootBone;
 
-  int AddPart(std::shared_ptr<Mesh> mesh, int bone, const Mat4& offset = Mat4(1.0f), int materialIndex = 0);
+  int AddPart(std::shared_ptr<Mesh> mesh, int bone, const Vec3& position = Vec3(0.0f), const Quat& rotation = kIdentity,
+              const Vec3& scale = Vec3(1.0f), int materialIndex = 0);
   void Collect(RenderQueue& queue, const Camera& camera) override;
+  // Authored: "bones", "parts", "rootBone" and the materials.
+  void VisitFields(FieldVisitor& v) override;
 };
 
 }  // namespace engine

@@ -5,8 +5,19 @@
 namespace engine {
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> s) {
-  sprite_ = std::move(s);
-  if (sprite_ && !sizeSet_) size_ = sprite_->worldSize();
+  sprite_ = AssetRef<Sprite>(std::string(), std::move(s));
+  if (sprite_.asset && !sizeSet_) size_ = sprite_.asset->worldSize();
+}
+
+void SpriteRenderer::VisitFields(FieldVisitor& v) {
+  v.Field("sprite", sprite_);
+  v.Field("color", color);
+  const Vec2 before = size_;
+  v.Field("size", size_);
+  if (size_ != before) sizeSet_ = true;
+  v.Field("flipX", flipX);
+  v.Field("flipY", flipY);
+  Renderer::VisitFields(v);
 }
 
 void SpriteRenderer::SetSize(const Vec2& s) {
@@ -15,7 +26,7 @@ void SpriteRenderer::SetSize(const Vec2& s) {
 }
 
 void SpriteRenderer::Collect(RenderQueue& queue, const Camera&) {
-  const Sprite& s = sprite_ ? *sprite_ : *Sprite::White();
+  const Sprite& s = sprite_.asset ? *sprite_.asset : *Sprite::White();
   if (size_.x == 0.0f || size_.y == 0.0f) return;
   Vec4 uv = s.uvRect();
   if (flipX) std::swap(uv.x, uv.z);

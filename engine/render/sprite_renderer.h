@@ -14,15 +14,17 @@ class SpriteRenderer final : public Renderer {
   Vec4 color{1.0f};
   bool flipX = false, flipY = false;
 
-  const std::shared_ptr<Sprite>& sprite() const { return sprite_; }
+  const std::shared_ptr<Sprite>& sprite() const { return sprite_.asset; }
   void SetSprite(std::shared_ptr<Sprite> sprite);
   const Vec2& size() const { return size_; }
   void SetSize(const Vec2& size);
 
   void Collect(RenderQueue& queue, const Camera& camera) override;
+  // Authored: "sprite", "color", "size", "flipX", "flipY" and the materials.
+  void VisitFields(FieldVisitor& v) override;
 
  private:
-  std::shared_ptr<Sprite> sprite_;
+  AssetRef<Sprite> sprite_;
   Vec2 size_{1.0f, 1.0f};
   bool sizeSet_ = false;
 };

@@ -5,7 +5,7 @@
 namespace engine {
 
 void TextMesh::Collect(RenderQueue& queue, const Camera&) {
-  const Font& f = font ? *font : *Font::Default();
+  const Font& f = font.asset ? *font.asset : *Font::Default();
   if (text.empty() || !f.valid()) return;
   const float align = alignment == TextAlignment::Left ? 0.0f : alignment == TextAlignment::Center ? 0.5f : 1.0f;
   const TextLayout layout = f.Layout(text, Font::kBakeSize, align, 0.0f, lineSpacing);
@@ -26,6 +26,18 @@ void TextMesh::Collect(RenderQueue& queue, const Camera&) {
     scratch_.insert(scratch_.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
   }
   if (!scratch_.empty()) queue.AddTriangles(f.atlas().get(), nullptr, scratch_.data(), scratch_.size(), Vec3(m[3]));
+}
+
+void TextMesh::VisitFields(FieldVisitor& v) {
+  v.Field("text", text);
+  v.Field("fontSize", fontSize);
+  v.Field("characterSize", characterSize);
+  v.Field("lineSpacing", lineSpacing);
+  v.Field("anchor", anchor);
+  v.Field("alignment", alignment);
+  v.Field("color", color);
+  v.Field("font", font);
+  Renderer::VisitFields(v);
 }
 
 }  // namespace engine

@@ -11,6 +11,13 @@ namespace engine {
 
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left, Center, Right };
+ENGINE_ENUM_NAMES(TextAnchor, {TextAnchor::UpperLeft, "UpperLeft"}, {TextAnchor::UpperCenter, "UpperCenter"},
+                  {TextAnchor::UpperRight, "UpperRight"}, {TextAnchor::MiddleLeft, "MiddleLeft"},
+                  {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+                  {TextAnchor::LowerLeft, "LowerLeft"}, {TextAnchor::LowerCenter, "LowerCenter"},
+                  {TextAnchor::LowerRight, "LowerRight"})
+ENGINE_ENUM_NAMES(TextAlignment, {TextAlignment::Left, "Left"}, {TextAlignment::Center, "Center"},
+                  {TextAlignment::Right, "Right"})
 
 class TextMesh final : public Renderer {
   ENGINE_COMPONENT(TextMesh)
@@ -23,10 +30,11 @@ class TextMesh final : public Renderer {
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlignment alignment = TextAlignment::Center;
   Vec4 color{1.0f};
-  std::shared_ptr<Font> font;  // the default face when empty
+  AssetRef<Font> font;  // the default face when empty
 
   float lineHeight() const { return characterSize * static_cast<float>(fontSize > 0 ? fontSize : 10) * 0.1f; }
   void Collect(RenderQueue& queue, const Camera& camera) override;
+  void VisitFields(FieldVisitor& v) override;
 
  private:
   std::vector<DynamicVertex> scratch_;

@@ -40,13 +40,12 @@ TEST(Materials, MaterialsArrayCopiesEverySlotOnce) {
   auto shoes = Material::Create("Shoes", {0, 0, 0, 1});
   auto* r = d.world().CreateObject("figure")->AddComponent<SkinnedMeshRenderer>();
   r->SetSharedMaterials({body, body, shoes});
-  const auto& own = r->materials();
+  const auto own = r->materials();
   ASSERT_EQ(own.size(), 3u);
   EXPECT_NE(own[0], own[1]) << "each slot gets its own copy";
   for (const auto& m : own) m->SetColor("_BaseColor", {0.2f, 0.2f, 0.2f, 1});
   EXPECT_EQ(body->color(), Vec4(1, 1, 1, 1));
   EXPECT_EQ(shoes->color(), Vec4(0, 0, 0, 1));
-  EXPECT_EQ(&r->materials(), &own);
   EXPECT_EQ(r->materials()[2], own[2]);
 }
 

@@ -34,7 +34,7 @@ struct Fixture {
     go->transform().SetPosition(at);
     go->transform().SetLocalScale(scale);
     auto* r = go->AddComponent<MeshRenderer>();
-    r->mesh = Mesh::Primitive(PrimitiveType::Box);
+    r->SetMesh(Mesh::Primitive(PrimitiveType::Box));
     r->SetSharedMaterial(Material::Create("m", color, shading));
     return r;
   }
@@ -204,7 +204,7 @@ TEST(Offscreen, SkinnedPartsFollowTheirBonesAndPickTheirMaterialSlot) {
   r->bones = {&bone->transform()};
   r->SetSharedMaterials({Material::Create("a", kRed, Material::Shading::Unlit),
                          Material::Create("b", {0, 1, 0, 1}, Material::Shading::Unlit)});
-  r->AddPart(Mesh::Primitive(PrimitiveType::Box), 0, Mat4(1.0f), 1);
+  r->AddPart(Mesh::Primitive(PrimitiveType::Box), 0, Vec3(0.0f), kIdentity, Vec3(1.0f), 1);
   bone->transform().SetPosition({2, 0, 0});
   f.scene.Frame();
   EXPECT_TRUE(Near(f.scene.Pixel(f.Project({2, 0, 0})), {0, 1, 0, 1}));
@@ -226,7 +226,7 @@ TEST(Offscreen, ManyCopiesOfOneMeshAndMaterialGoInOneDrawCall) {
     go->transform().SetPosition({static_cast<float>(i % 10) - 5, static_cast<float>(i / 10) - 2, 5});
     go->transform().SetLocalScale(Vec3(0.5f));
     auto* mr = go->AddComponent<MeshRenderer>();
-    mr->mesh = Mesh::Primitive(PrimitiveType::Box);
+    mr->SetMesh(Mesh::Primitive(PrimitiveType::Box));
     mr->SetSharedMaterial(mat);
   }
   f.scene.Frame();
