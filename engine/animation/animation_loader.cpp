@@ -1,6 +1,6 @@
 #include "engine/animation/animation_loader.h"
 
-#include "engine/log/log.h"
+#include "engine/assets/resources.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 using Json = nlohmann::json;
 
 struct Refused {
+  std::string place;
   std::string message;
 };
 
@@ -25,7 +27,7 @@ struct Node {
   std::string place;
 
   [[noreturn]] void Fail(std::string_view expected) const {
-    throw Refused{fmt::format("at {}: expected {}", place.empty() ? "the top" : place, expected)};
+    throw Refused{place, fmt::format("expected {}", expected)};
   }
   Node At(std::string_view key) const { return {json.at(std::string(key)), place + (place.empty() ? "" : ".") + std::string(key)}; }
   Node At(size_t i) const { return {json.at(i), fmt::format("{}[{}]", place, i)}; }
@@ -39,7 +41,7 @@ struct Node {
       if (!known) {
         std::string list;
         for (auto a : allowed) list += fmt::format("{}\"{}\"", list.empty() ? "" : ", ", a);
-        throw Refused{fmt::format("at {}: unknown field \"{}\" (expected one of {})", place.empty() ? "the top" : place, key, list)};
+        throw Refused{place, fmt::format("unknown field \"{}\" (expected one of {})", key, list)};
       }
     }
   }
@@ -70,7 +72,7 @@ Json ParseText(std::string_view text) {
     return Json::parse(text.begin(), text.end());
   } catch (const Json::parse_error& e) {
     // nlohmann's message carries the line and column.
-    throw Refused{fmt::format("not valid JSON ({})", e.what())};
+    throw Refused{"", fmt::format("not valid JSON ({})", e.what())};
   }
 }
 
@@ -187,9 +189,11 @@ std::shared_ptr<AnimatorController> ReadController(const Json& json, const std::
 
   auto clipAt = [&](const Node& n) {
     const std::string path = n.Text();
-    std::string why;
-    auto clip = resolve ? resolve(path, why) : nullptr;
-    if (!clip) n.Fail(fmt::format("a clip that loads, \"{}\" does not{}{}", path, why.empty() ? "" : ": ", why));
+    LoadErrors nested;
+    auto clip = resolve ? resolve(path, nested) : nullptr;
+    if (!clip)
+      throw Refused{n.place, fmt::format("cannot load clip '{}': {}", path,
+                                         nested.empty() ? "no clip of that name" : nested.errors().front().Line())};
     return clip;
   };
   auto paramAt = [&](const Node& n, AnimatorParameterType type, std::string_view what) {
@@ -322,118 +326,63 @@ std::shared_ptr<AnimatorController> ReadController(const Json& json, const std::
     }
     ctrl->layers.push_back(std::move(layer));
   }
-  if (std::string why = ctrl->Validate(); !why.empty()) throw Refused{why};
+  if (std::string why = ctrl->Validate(); !why.empty()) throw Refused{"", why};
   return ctrl;
 }
 
-std::string ReadFile(const std::filesystem::path& file, bool& ok) {
+std::string ReadFile(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  ok = static_cast<bool>(in);
-  if (!ok) return {};
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::filesystem::path& DefaultRoot() {
-  static std::filesystem::path root = "assets";
-  return root;
+  if (!in) throw std::runtime_error("the file cannot be opened");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 }  // namespace
 
-std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, const std::string& source, std::string& error) {
+std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, const std::string& file, LoadErrors& errors) {
   try {
-    return ReadClip(ParseText(text), source);
+    return ReadClip(ParseText(text), file);
   } catch (const Refused& r) {
-    error = fmt::format("{}: {}", source, r.message);
+    errors.Add(file, r.place, r.message);
   } catch (const Json::exception& e) {
-    error = fmt::format("{}: {}", source, e.what());
+    errors.Add(file, "", e.what());
   }
   return nullptr;
 }
 
-std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text, const std::string& source,
-                                                            const ClipResolver& clips, std::string& error) {
+std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text, const std::string& file,
+                                                            const ClipResolver& clips, LoadErrors& errors) {
   try {
-    return ReadController(ParseText(text), source, clips);
+    return ReadController(ParseText(text), file, clips);
   } catch (const Refused& r) {
-    error = fmt::format("{}: {}", source, r.message);
+    errors.Add(file, r.place, r.message);
   } catch (const Json::exception& e) {
-    error = fmt::format("{}: {}", source, e.what());
+    errors.Add(file, "", e.what());
   }
   return nullptr;
 }
 
-AnimationLibrary& AnimationLibrary::Default() {
-  static AnimationLibrary library(DefaultRoot());
-  if (library.root_ != DefaultRoot()) library = AnimationLibrary(DefaultRoot());
-  return library;
-}
-
-void AnimationLibrary::SetDefaultRoot(std::filesystem::path root) { DefaultRoot() = std::move(root); }
-
-std::string AnimationLibrary::Normalize(std::string_view path) {
-  for (std::string_view prefix : {"Assets/", "assets/"})
-    if (path.substr(0, prefix.size()) == prefix) path.remove_prefix(prefix.size());
-  return std::string(path);
-}
-
-std::filesystem::path AnimationLibrary::FileFor(const std::string& resourcePath) const {
-  return root_ / (Normalize(resourcePath) + ".json");
-}
-
-std::shared_ptr<const AnimationClip> AnimationLibrary::Clip(const std::string& resourcePath, std::string* error) {
-  const std::string key = Normalize(resourcePath);
-  if (auto it = clips_.find(key); it != clips_.end()) return it->second;
-  const auto file = FileFor(key);
-  bool ok = false;
-  const std::string text = ReadFile(file, ok);
-  std::string why;
-  std::shared_ptr<AnimationClip> clip;
-  if (!ok)
-    why = fmt::format("{}: cannot be read", file.string());
-  else
-    clip = ParseAnimationClip(text, file.string(), why);
-  if (!clip) {
-    if (error)
-      *error = why;
-    else
-      log::Error("animation clip \"{}\" refused: {}", resourcePath, why);
-    return nullptr;
-  }
-  clip->name = key;
-  clips_[key] = clip;
-  return clip;
-}
-
-std::shared_ptr<AnimatorController> AnimationLibrary::Controller(const std::string& resourcePath, std::string* error) {
-  const std::string key = Normalize(resourcePath);
-  if (auto it = controllers_.find(key); it != controllers_.end()) return it->second;
-  const auto file = FileFor(key);
-  bool ok = false;
-  const std::string text = ReadFile(file, ok);
-  std::string why;
-  std::shared_ptr<AnimatorController> ctrl;
-  if (!ok) {
-    why = fmt::format("{}: cannot be read", file.string());
-  } else {
-    ctrl = ParseAnimatorController(text, file.string(),
-                                   [this](const std::string& clipPath, std::string& clipError) {
-                                     return Clip(clipPath, &clipError);
-                                   },
-                                   why);
-  }
-  if (!ctrl) {
-    if (error)
-      *error = why;
-    else
-      log::Error("animation controller \"{}\" refused: {}", resourcePath, why);
-    return nullptr;
-  }
-  ctrl->name = key;
-  controllers_[key] = ctrl;
-  return ctrl;
+void RegisterAnimationLoaders() {
+  Resources::RegisterLoader<AnimationClip>(
+      "animation clip", ".json",
+      [](const std::filesystem::path& file, const std::string& resourcePath, LoadErrors& errors) {
+        auto clip = ParseAnimationClip(ReadFile(file), file.string(), errors);
+        if (clip) clip->name = resourcePath;
+        return clip;
+      });
+  Resources::RegisterLoader<AnimatorController>(
+      "animation controller", ".json",
+      [](const std::filesystem::path& file, const std::string& resourcePath, LoadErrors& errors) {
+        auto ctrl = ParseAnimatorController(
+            ReadFile(file), file.string(),
+            [](const std::string& clipPath, LoadErrors& clipErrors) -> std::shared_ptr<const AnimationClip> {
+              return Resources::Load<AnimationClip>(clipPath, clipErrors);
+            },
+            errors);
+        if (ctrl) ctrl->name = resourcePath;
+        return ctrl;
+      });
 }
 
 }  // namespace engine

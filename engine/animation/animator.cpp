@@ -1,6 +1,7 @@
 #include "engine/animation/animator.h"
 
 #include "engine/animation/animation_loader.h"
+#include "engine/assets/resources.h"
 #include "engine/animation/animation_system.h"
 #include "engine/animation/two_bone_ik.h"
 #include "engine/log/log.h"
@@ -73,7 +74,7 @@ void Animator::SetController(std::shared_ptr<AnimatorController> c, std::string 
 void Animator::ApplyController() {
   if (!controller.asset && !controller.path.empty() && controller.path != triedPath_) {
     // Nobody has loaded the path yet (code set only the path): read it here.
-    controller.asset = AnimationLibrary::Default().Controller(controller.path);
+    controller.asset = Resources::Load<AnimatorController>(controller.path);
     if (!controller.asset) triedPath_ = controller.path;
   }
   if (controller.asset && controller.asset != active_) {
@@ -682,6 +683,7 @@ void Animator::Evaluate(float deltaTime) {
 // --- registration --------------------------------------------------------------------
 
 void RegisterAnimationComponents() {
+  RegisterAnimationLoaders();
   ComponentRegistry::Register<Animator>();
   auto text = [](const ActionArgument& a) -> std::string {
     return std::holds_alternative<std::string>(a) ? std::get<std::string>(a) : std::string{};

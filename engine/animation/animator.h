@@ -201,8 +201,9 @@ class Animator final : public Component {
   std::string triedPath_;    // a controller path that failed to load, not retried
 };
 
-// Registers Animator with the component registry and its bindable methods
-// ("SetTrigger", "ResetTrigger", "Play") with the method registry.
+// Registers the clip and controller loaders with the resource cache, Animator
+// with the component registry, and its bindable methods ("SetTrigger",
+// "ResetTrigger", "Play") with the method registry. Call once at start-up.
 void RegisterAnimationComponents();
 
 }  // namespace engine

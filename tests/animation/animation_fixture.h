@@ -53,18 +53,19 @@ class AnimationFixture : public ::testing::Test {
   std::map<std::string, std::shared_ptr<const AnimationClip>> clips;
 
   std::shared_ptr<AnimatorController> Controller(const std::string& json) {
-    std::string error;
-    auto c = ParseAnimatorController(json, "test.json",
-                                     [this](const std::string& path, std::string& why) -> std::shared_ptr<const AnimationClip> {
-                                       auto it = clips.find(path);
-                                       if (it == clips.end()) {
-                                         why = "no such test clip";
-                                         return nullptr;
-                                       }
-                                       return it->second;
-                                     },
-                                     error);
-    EXPECT_TRUE(c) << error;
+    LoadErrors errors;
+    auto c = ParseAnimatorController(
+        json, "test.json",
+        [this](const std::string& path, LoadErrors& why) -> std::shared_ptr<const AnimationClip> {
+          auto it = clips.find(path);
+          if (it == clips.end()) {
+            why.Add(path, "", "no such test clip");
+            return nullptr;
+          }
+          return it->second;
+        },
+        errors);
+    EXPECT_TRUE(c) << (errors.empty() ? "" : errors.Lines().front());
     return c;
   }
 

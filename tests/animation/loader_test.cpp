@@ -2,6 +2,7 @@
 // expected; every authored clip and controller loads and fits its rig.
 #include "animation_fixture.h"
 
+#include "engine/assets/resources.h"
 #include "engine/log/log.h"
 
 #include <filesystem>
@@ -10,21 +11,23 @@ namespace test {
 namespace {
 
 std::string ClipError(const std::string& text) {
-  std::string error;
-  EXPECT_FALSE(ParseAnimationClip(text, "Animations/Bad.json", error)) << text;
-  return error;
+  LoadErrors errors;
+  EXPECT_FALSE(ParseAnimationClip(text, "Animations/Bad.json", errors)) << text;
+  EXPECT_EQ(errors.size(), 1u);
+  return errors.empty() ? std::string{} : errors.Lines().front();
 }
 
 std::string ControllerError(const std::string& text) {
-  std::string error;
+  LoadErrors errors;
   auto clip = SlideClip("Bone", 0, 1, 1);
-  const ClipResolver clips = [&](const std::string& path, std::string& why) -> std::shared_ptr<const AnimationClip> {
+  const ClipResolver clips = [&](const std::string& path, LoadErrors& why) -> std::shared_ptr<const AnimationClip> {
     if (path == "ok") return clip;
-    why = "cannot be read";
+    why.Add("Animations/" + path + ".json", "", "missing animation clip");
     return nullptr;
   };
-  EXPECT_FALSE(ParseAnimatorController(text, "Animations/Bad.json", clips, error)) << text;
-  return error;
+  EXPECT_FALSE(ParseAnimatorController(text, "Animations/Bad.json", clips, errors)) << text;
+  EXPECT_EQ(errors.size(), 1u);
+  return errors.empty() ? std::string{} : errors.Lines().front();
 }
 
 TEST(AnimationFiles, BadClipsAreRefusedSayingWhereAndWhat) {
@@ -58,7 +61,7 @@ TEST(AnimationFiles, BadControllersAreRefusedSayingWhereAndWhat) {
   } cases[] = {
       {R"({"type": "AnimatorController", "layers": []})", "layers: expected at least one layer"},
       {R"({"type": "AnimatorController", "layers": [{"states": [{"name": "A", "clip": "missing"}]}]})",
-       "layers[0].states[0].clip: expected a clip that loads, \"missing\" does not: cannot be read"},
+       "layers[0].states[0].clip: cannot load clip 'missing': Animations/missing.json: missing animation clip"},
       {R"({"type": "AnimatorController", "layers": [{"states": [{"name": "A"}]}]})",
        "layers[0].states[0]: expected either a \"clip\" or a \"blend\""},
       {R"({"type": "AnimatorController", "layers": [{"states": [{"name": "A", "clip": "ok"}],
@@ -89,12 +92,20 @@ TEST(AnimationFiles, BadControllersAreRefusedSayingWhereAndWhat) {
   }
 }
 
-TEST(AnimationFiles, LibraryLogsOneErrorAndKeepsNothingForAMissingFile) {
-  AnimationLibrary library(std::filesystem::path(PELLOMAR_SOURCE_DIR) / "assets");
+TEST(AnimationFiles, MissingControllerIsOneLoggedErrorAndTheAnimatorKeepsWhatItHad) {
+  RegisterAnimationComponents();
+  LoadErrors errors;
+  EXPECT_FALSE(Resources::Load<AnimatorController>("Assets/Animations/DoesNotExist", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors.Lines().front().find("missing animation controller"), std::string::npos);
+
+  HeadlessDriver driver;
+  auto* animator = driver.world().CreateObject("Figure")->AddComponent<Animator>();
   log::Capture capture;
-  EXPECT_FALSE(library.Controller("Animations/DoesNotExist"));
-  ASSERT_EQ(capture.Lines().size(), 1u);
-  EXPECT_TRUE(capture.Contains("DoesNotExist.json: cannot be read"));
+  animator->SetController(nullptr, "Assets/Animations/DoesNotExist");
+  driver.StepFrames(3);  // tried once, not every frame
+  EXPECT_EQ(capture.Lines().size(), 1u);
+  EXPECT_EQ(animator->runtimeController(), nullptr);
 }
 
 }  // namespace

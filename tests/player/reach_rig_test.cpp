@@ -50,13 +50,11 @@ class ReachRig : public ::testing::Test {
     idle->curves.push_back({"Hips/Spine/Chest/LeftArm/LeftForeArm", {}, {{0.0f, Euler(-30, 0, 0)}}});
     idle->curves.push_back({"Hips/Spine/Chest/RightArm/RightForeArm/RightHand", {}, {{0.0f, Euler(0, 0, 15)}}});
     idle->Finalize(1.0f);
-    std::string error;
-    auto c = ParseAnimatorController(kFigure, "figure.json",
-                                     [&](const std::string&, std::string&) -> std::shared_ptr<const AnimationClip> {
-                                       return idle;
-                                     },
-                                     error);
-    EXPECT_TRUE(c) << error;
+    LoadErrors errors;
+    auto c = ParseAnimatorController(
+        kFigure, "figure.json",
+        [&](const std::string&, LoadErrors&) -> std::shared_ptr<const AnimationClip> { return idle; }, errors);
+    EXPECT_TRUE(c) << (errors.empty() ? "" : errors.Lines().front());
     return c;
   }
 
