@@ -170,7 +170,7 @@ int RunEdit(const EditRequest& request, std::ostream& out) {
   // Objects the tools destroyed are gone from the tree; new ones get new ids.
   std::vector<const GameObject*> live;
   for (Transform* t : holder->transform().children()) live.push_back(&t->gameObject());
-  nlohmann::json doc;
+  nlohmann::ordered_json doc;
   if (tmpl->isScene()) {
     doc = TemplateWriter::WriteScene(live, tmpl->settings(), ids);
   } else {

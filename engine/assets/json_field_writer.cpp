@@ -9,7 +9,7 @@
 
 namespace engine {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 Json JsonFieldWriter::FloatValue(double v) {
   const float f = static_cast<float>(v);

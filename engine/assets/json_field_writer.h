@@ -12,7 +12,7 @@ namespace engine {
 
 class JsonFieldWriter final : public FieldVisitor {
  public:
-  using Json = nlohmann::json;
+  using Json = nlohmann::ordered_json;
   // How a referenced object is written (an id, {"id", "component"}, or null
   // for an object outside what is being written).
   // `slot` is the field being written, or null inside a bound action.

@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 class Writer {
  public:
@@ -117,6 +117,49 @@ Json TemplateWriter::WriteScene(const std::vector<const GameObject*>& roots, con
   return Json{{"format", 1}, {"objects", std::move(objects)}, {"settings", std::move(s)}};
 }
 
-std::string TemplateWriter::ToText(const Json& doc) { return doc.dump(2, ' ', false, Json::error_handler_t::replace) + "\n"; }
+namespace {
+
+bool Flat(const Json& j) {
+  if (j.is_array()) {
+    for (const Json& e : j)
+      if (e.is_structured()) return false;
+    return true;
+  }
+  return !j.is_object() || j.empty();
+}
+
+// Like dump(2), but short lists of plain values (positions, colours, curve
+// keys) stay on one line, so files read and diff well.
+void Dump(const Json& j, int indent, std::string& out) {
+  const auto flat = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+  if (Flat(j)) {
+    if (!j.is_array()) {
+      out += flat(j);
+      return;
+    }
+    out += '[';
+    for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + flat(j[i]);
+    out += ']';
+    return;
+  }
+  const std::string pad(static_cast<size_t>(indent + 2), ' ');
+  out += j.is_array() ? "[\n" : "{\n";
+  size_t i = 0;
+  for (auto it = j.begin(); it != j.end(); ++it, ++i) {
+    out += pad;
+    if (j.is_object()) out += flat(Json(it.key())) + ": ";
+    Dump(*it, indent + 2, out);
+    out += i + 1 < j.size() ? ",\n" : "\n";
+  }
+  out += std::string(static_cast<size_t>(indent), ' ') + (j.is_array() ? "]" : "}");
+}
+
+}  // namespace
+
+std::string TemplateWriter::ToText(const Json& doc) {
+  std::string out;
+  Dump(doc, 0, out);
+  return out + "\n";
+}
 
 }  // namespace engine

@@ -21,10 +21,10 @@ class TemplateWriter {
   using Ids = std::unordered_map<const GameObject*, uint64_t>;
 
   // `ids` is read and extended with the ids handed out.
-  static nlohmann::json WriteTemplate(const GameObject& root, Ids& ids);
-  static nlohmann::json WriteScene(const std::vector<const GameObject*>& roots, const SceneSettings& settings, Ids& ids);
+  static nlohmann::ordered_json WriteTemplate(const GameObject& root, Ids& ids);
+  static nlohmann::ordered_json WriteScene(const std::vector<const GameObject*>& roots, const SceneSettings& settings, Ids& ids);
   // Two-space indented text with a final newline, as content files are kept.
-  static std::string ToText(const nlohmann::json& doc);
+  static std::string ToText(const nlohmann::ordered_json& doc);
 };
 
 }  // namespace engine

@@ -7,7 +7,7 @@
 namespace assets_test {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 Json WriteBack(const Template& t) {
   TemplateWriter::Ids ids(t.ids().begin(), t.ids().end());
