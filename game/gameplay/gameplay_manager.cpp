@@ -13,6 +13,7 @@
 #include "game/tester/brusk_panel_controller.h"
 #include "services/services.h"
 
+#include <cmath>
 #include <string>
 
 namespace game {
@@ -120,7 +121,13 @@ void GameplayManager::ReadRemoteTuning() {
   // reading "current − 1" again on a scene reload would creep the start down by
   // one level each time.
   InterstialStartLevel = remote.GetInt(interstialStartLevelRemote, kInterstialStartLevelDefault) - 1;
-  InterstialInterval = remote.GetFloat(interstialIntervalRemote, InterstialInterval);
+  const float interval = remote.GetFloat(interstialIntervalRemote, InterstialInterval);
+  if (std::isfinite(interval) && interval >= 0.0f) {
+    InterstialInterval = interval;
+  } else {
+    engine::log::Warn("GameplayManager: \"{}\" of {} is not a spacing in seconds; keeping {}",
+                      interstialIntervalRemote, interval, InterstialInterval);
+  }
   ReadTutorialSwitches();
   EnemyIncreaseAmount = remote.GetInt(enemyIncreaseAmountRemote, enemyIncreaseAmountDefault);
   enemyHealthBarActive = remote.GetBool(EnemyHealthBarRemote, enemyHealthBarActiveDefault);
@@ -229,6 +236,11 @@ int GameplayManager::Coin(int amountToAdd) {
 }
 
 bool GameplayManager::RemoveCoin(int amount) {
+  if (amount < 0) {
+    // Spending a negative amount would be a payout in disguise.
+    engine::log::Warn("GameplayManager: RemoveCoin({}) refused", amount);
+    return false;
+  }
   const int total = SaveLoad::GetInt(coinSaveName);
   if (total < amount) return false;
   SaveLoad::SetInt(coinSaveName, total - amount);

@@ -51,6 +51,8 @@ TEST(GameplayStart, RemoteTuningFillsTheSharedStateWithItsDefaults) {
           "InterstialStartLevel": 5, "InterstialInterval": 12.5, "EnemyIncreaseAmount": 2,
           "EnemyHealthBar": false, "StoreReviewLevel": 7})",
        1, 4, 3, 4, 12.5f, 2, false, 6},
+      // A negative spacing is nonsense: the default stays.
+      {R"({"InterstialInterval": -4})", 0, 1, 1, 1, 30.0f, 0, true, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.tuning);
@@ -222,7 +224,8 @@ TEST(GameplayCoins, RemoveCoinNeverGoesBelowZero) {
     bool spent;
     int left;
   };
-  const Case cases[] = {{999, 1000, false, 999}, {1000, 1000, true, 0}, {50, 20, true, 30}, {0, 0, true, 0}};
+  const Case cases[] = {{999, 1000, false, 999}, {1000, 1000, true, 0}, {50, 20, true, 30}, {0, 0, true, 0},
+                        {50, -10, false, 50}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.saved << " - " << c.amount);
     GameplayScene s;
