@@ -2,8 +2,10 @@
 // its headless autoplay arrives as the subsystems land.
 #include "engine/animation/animator.h"
 #include "engine/assets/assets_module.h"
+#include "engine/assets/resources.h"
 #include "engine/assets/validate_command.h"
 #include "game/gameplay/gameplay_components.h"
+#include "services/services.h"
 
 #include <CLI/CLI.hpp>
 
@@ -28,12 +30,21 @@ int main(int argc, char** argv) {
   std::vector<std::string> validateFiles;
   app.add_option("--validate", validateFiles, "Check content files; prints ok or one line per problem")
       ->expected(1, -1);
+  std::string saveFile, tuningFile;
+  app.add_option("--save", saveFile, "Save file (default: the user's data folder)");
+  app.add_option("--tuning", tuningFile, "Tuning file (default: none, every tuned value keeps its default)");
   CLI11_PARSE(app, argc, argv);
 
   if (!validateFiles.empty()) {
     RegisterContentTypes();
     return engine::RunValidate(validateFiles, std::cout);
   }
+
+  services::ServicesConfig servicesConfig;
+  servicesConfig.savePath = saveFile;
+  servicesConfig.tuningPath = tuningFile;
+  servicesConfig.adUnitsPath = engine::Resources::Root() / "Settings" / "ad_units.json";
+  services::Services::Open(servicesConfig);
 
   std::puts(
       "Pellomar - a 3D action game for phones.\n"
