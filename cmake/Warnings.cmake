@@ -9,3 +9,7 @@ if(PELLOMAR_SANITIZE)
   target_compile_options(pellomar_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(pellomar_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(PELLOMAR_FUZZ)
+  # Coverage feedback for libFuzzer from every library the fuzz targets link.
+  target_compile_options(pellomar_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
