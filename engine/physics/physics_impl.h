@@ -1,0 +1,227 @@
+#pragma once
+// The Bullet side of the physics system. Internal to engine/physics: game code
+// never includes this header.
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/joint.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline uint32_t LayerBit(int layer) { return layer >= 0 && layer < 32 ? 1u << layer : 0u; }
+inline btTransform Pose(const Vec3& p, const Quat& q) { return btTransform(ToBt(q), ToBt(p)); }
+
+struct BodyRecord;
+struct ColliderRecord;
+struct Impl;
+
+// How a collider takes part in the simulation.
+enum class Placement : uint8_t {
+  None,     // not placed yet
+  Part,     // a solid part of its body's shape
+  Static,   // a solid collision object of its own, without a body
+  Trigger,  // a trigger object of its own, following its body if it has one
+};
+
+// User data of every collision object we create.
+struct ObjectInfo {
+  Placement kind = Placement::None;
+  BodyRecord* body = nullptr;         // the body (or the body a trigger follows)
+  ColliderRecord* single = nullptr;   // set when one collider owns the whole object
+  uint32_t layerBits = 0;             // layers of the object's colliders
+  uint32_t collidesWith = 0;          // layers any of them collides with
+  bool dynamic = false;               // belongs to a body that is not kinematic
+};
+
+struct ColliderRecord {
+  Impl* impl = nullptr;
+  Collider* collider = nullptr;
+  uint32_t id = 0;
+  Placement placement = Placement::None;
+  BodyRecord* body = nullptr;
+  std::unique_ptr<btCollisionShape> shape;
+  std::unique_ptr<btCollisionObject> object;  // Static and Trigger placements
+  ObjectInfo info;
+  btTransform inBody = btTransform::getIdentity();  // pose in the body's simulation frame
+  Vec3 offsetPosition{0.0f};                        // pose relative to the body's object
+  Quat offsetRotation{1, 0, 0, 0};
+  uint64_t seenVersion = ~uint64_t{0};
+  int layer = 0;
+  bool inWorld = false;
+  bool objectDirty = true;  // own object must be rebuilt
+};
+
+struct BodyRecord {
+  Rigidbody* rb = nullptr;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btEmptyShape> empty;
+  btTransform principal = btTransform::getIdentity();  // simulation frame in the object's frame
+  btTransform principalInverse = btTransform::getIdentity();
+  btVector3 inertia{0, 0, 0};
+  std::vector<ColliderRecord*> parts;
+  std::vector<ColliderRecord*> triggers;
+  ObjectInfo info;
+  uint64_t seenVersion = ~uint64_t{0};
+  int depth = 0;
+  bool dirty = true;
+  bool inWorld = false;
+  bool movePosition = false, moveRotation = false;
+  Vec3 movePositionTarget{0.0f};
+  Quat moveRotationTarget{1, 0, 0, 0};
+  Vec3 force{0.0f}, torque{0.0f};
+  Vec3 preStepVelocity{0.0f};
+  bool wasActive = false;
+  bool kinematicMoved = false;
+  bool written = false;
+};
+
+struct JointRecord {
+  Joint* joint = nullptr;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRecord* a = nullptr;
+  BodyRecord* b = nullptr;
+  bool dirty = true;         // rebuild the constraint
+  bool framesDirty = false;  // only move its frames
+  bool broken = false;
+  float builtStep = 0.0f;
+  bool warnedNoBody = false;
+};
+
+struct ContactRecord {
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};  // towards the pair's first collider
+  float separation = 0.0f;
+};
+
+struct PairState {
+  ColliderRecord* a = nullptr;  // lower id
+  ColliderRecord* b = nullptr;
+  uint64_t seenStep = 0;
+  bool trigger = false;
+  std::vector<ContactRecord> contacts;
+  Vec3 impulse{0.0f};   // felt by a
+  Vec3 relativeVelocity{0.0f};  // b minus a
+};
+
+enum class EventType : uint8_t { Enter, Stay, Exit };
+
+struct Event {
+  Ref<Collider> a, b;
+  Ref<Rigidbody> bodyA, bodyB;
+  EventType type = EventType::Enter;
+  bool trigger = false;
+  const ContactRecord* contacts = nullptr;
+  size_t contactCount = 0;
+  Vec3 impulse{0.0f};
+  Vec3 relativeVelocity{0.0f};
+  uint64_t key = 0;
+};
+
+// Runs the material pass between collision detection and the solver.
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c,
+                Impl* impl)
+      : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
+  void solveConstraints(btContactSolverInfo& info) override;
+
+ private:
+  Impl* impl_;
+};
+
+struct OverlapFilter final : btOverlapFilterCallback {
+  Impl* impl = nullptr;
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct Impl {
+  explicit Impl(PhysicsWorld& owner);
+  ~Impl();
+
+  PhysicsWorld& owner;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  OverlapFilter filter;
+  std::unique_ptr<DynamicsWorld> dynamics;
+
+  std::vector<std::unique_ptr<ColliderRecord>> colliders;
+  std::vector<std::unique_ptr<BodyRecord>> bodies;
+  std::vector<std::unique_ptr<JointRecord>> joints;
+  std::vector<BodyRecord*> writeOrder;  // parents before children
+  bool attachmentsDirty = true;
+  bool writeOrderDirty = true;
+  bool jointsDirty = true;
+
+  std::array<uint32_t, 32> layerMatrix{};  // bit j of row i: layers i and j collide
+  std::unordered_set<uint64_t> ignoredPairs;
+  std::unordered_map<uint64_t, PairState> pairs;
+  std::vector<Event> events;
+  std::vector<Event> pendingExits;
+  uint64_t stepIndex = 0;
+  float lastStep = 0.02f;
+
+  // --- filtering ---
+  bool ObjectsMayCollide(const ObjectInfo& a, const ObjectInfo& b) const;
+  bool CollidersMayCollide(const ColliderRecord& a, const ColliderRecord& b) const;
+  uint32_t CollidesWith(uint32_t layerBits) const;
+  static uint64_t PairKey(uint32_t a, uint32_t b) {
+    return a < b ? (uint64_t{a} << 32) | b : (uint64_t{b} << 32) | a;
+  }
+
+  // --- structure ---
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void ColliderDestroyed(Collider& c);
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void AddJoint(Joint& j);
+  void RemoveJoint(Joint& j);
+  void DetachCollider(ColliderRecord& c);
+  void RemoveOwnObject(ColliderRecord& c);
+  BodyRecord* FindBodyFor(const Collider& c) const;
+  void Reattach(ColliderRecord& c);
+  std::unique_ptr<btCollisionShape> MakeShape(ColliderRecord& c) const;
+  void RebuildBody(BodyRecord& b);
+  void ApplyBodyProperties(BodyRecord& b);
+  void RefreshBody(BodyRecord& b);  // remove and add again, so pairs are filtered anew
+  void RebuildOwnObject(ColliderRecord& c);
+  void RebuildJoint(JointRecord& j);
+  void UpdateJointFrames(JointRecord& j);
+  bool JointFrames(JointRecord& j, btTransform& frameA, btTransform& frameB) const;
+  void MarkJointsOf(BodyRecord* b);
+  void ApplyStructure();
+  void PushTransforms();
+  void TeleportBody(BodyRecord& b);
+  void PlaceTriggers(BodyRecord& b);
+  btTransform BodyPoseFromObject(const BodyRecord& b) const;
+
+  // --- the step ---
+  void PrepareStep(float dt);
+  void WriteBack();
+  void CheckJoints();
+  void GatherContacts();
+  void PrepareContactMaterials();
+  void Deliver();
+  void DeliverEvent(const Event& e);
+  Event MakeEvent(const PairState& p, EventType type) const;
+  void QueueExitsOf(ColliderRecord& c);
+  ColliderRecord* ColliderFor(const btCollisionObject* o, int childIndex) const;
+};
+
+}  // namespace engine::physics_detail

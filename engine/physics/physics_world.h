@@ -1,0 +1,98 @@
+#pragma once
+// The physics system of one world, on Bullet. It steps the simulation exactly
+// once per fixed step, keeps bodies and transforms in step both ways, and
+// delivers the contact events gathered during the step after it:
+//  - before the step: structural changes (colliders, bodies, joints), objects
+//    moved by code are pushed to their bodies, pending moves, forces, gravity,
+//    drag, freeze flags and the angular speed cap are applied;
+//  - the step itself;
+//  - after it: dynamic bodies write their pose back to their objects, broken
+//    joints are removed, then enter/stay/exit callbacks run.
+// Components reach it through world.GetSystem<PhysicsWorld>(); game code
+// usually goes through the free functions of engine/physics/physics.h.
+#include "engine/math/ray.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/scene/system.h"
+#include "engine/scene/tags.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+class Collider;
+class Joint;
+class Rigidbody;
+class World;
+
+namespace physics_detail {
+struct Impl;
+}
+
+class PhysicsWorld final : public System {
+ public:
+  // Every layer but "Ignore Raycast".
+  static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
+  static constexpr uint32_t kAllLayers = ~0u;
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  explicit PhysicsWorld(World& world);
+  ~PhysicsWorld() override;
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  void FixedStep(float fixedDeltaTime) override;
+
+  World& world() const { return world_; }
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(const Vec3& g);
+  // Whether queries see triggers when they do not say (QueryTriggerInteraction::UseGlobal).
+  bool queriesHitTriggers() const { return queriesHitTriggers_; }
+  void SetQueriesHitTriggers(bool hit) { queriesHitTriggers_ = hit; }
+
+  // --- filtering ---
+  // Layers are indices 0..31 (engine::Layers); out-of-range indices are ignored.
+  void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  bool GetIgnoreLayerCollision(int layerA, int layerB) const;
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+
+  // --- queries ---
+  bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfinity,
+               uint32_t layerMask = kDefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  bool Raycast(const Ray& ray, float maxDistance = kInfinity, uint32_t layerMask = kDefaultRaycastLayers,
+               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Every hit along the ray, nearest first.
+  std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
+                                     uint32_t layerMask = kDefaultRaycastLayers,
+                                     QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+  // Applies pending structural changes and transforms moved by code, so
+  // queries see the scene as it is now. Queries call it themselves.
+  void SyncTransforms();
+
+  // --- figures ---
+  size_t bodyCount() const;
+  size_t colliderCount() const;
+  size_t jointCount() const;
+  uint64_t stepCount() const { return stepCount_; }
+  // Touching pairs (collisions and trigger overlaps) after the last step.
+  size_t contactPairCount() const;
+
+ private:
+  friend class Rigidbody;
+  friend class Collider;
+  friend class Joint;
+  friend struct physics_detail::Impl;
+
+  World& world_;
+  Vec3 gravity_{0.0f, -9.81f, 0.0f};
+  bool queriesHitTriggers_ = true;
+  uint64_t stepCount_ = 0;
+  std::unique_ptr<physics_detail::Impl> impl_;
+};
+
+}  // namespace engine
