@@ -79,13 +79,16 @@ std::string Resources::ResourcePathOf(const std::filesystem::path& file) {
 
 std::shared_ptr<void> Resources::Load(AssetType type, std::string_view resourcePath, LoadErrors& errors) {
   State& s = S();
-  const std::string key = Normalize(resourcePath);
+  const std::string baseKey = Normalize(resourcePath);
   auto it = s.loaders.find(type);
   if (it == s.loaders.end()) {
     errors.Add(std::string(resourcePath), "", "no loader is registered for this kind of asset");
     return nullptr;
   }
   const LoaderEntry& entry = it->second;
+  // "Levels/A.json" and "Levels/A" are one asset.
+  std::string key = baseKey;
+  if (key.size() > entry.extension.size() && key.ends_with(entry.extension)) key.resize(key.size() - entry.extension.size());
   auto cacheKey = std::make_pair(type, key);
   if (auto c = s.cache.find(cacheKey); c != s.cache.end()) {
     if (auto live = c->second.lock()) return live;

@@ -13,7 +13,7 @@ inline constexpr const char* kEnemyTemplate = R"({
       "fade": {"colors": [[0, "#ff0000"], [1, 0, 0, 1]], "alphas": [[0, 1], [1, 0]]},
       "limbs": [{"name": "neck", "bone": 3, "mass": 2}, {"name": "body", "bone": "Enemy/Body"}],
       "weights": [0.1, 0.2, 0.3], "zones": [{"size": [2, 3], "marks": [1, 2]}], "flags": [true, false, true],
-      "target": 2, "buddy": {"id": 3, "component": "Walker"}, "anything": {"id": 2, "component": "RingBuilder"},
+      "target": 2, "route": [3, null, "Enemy/Hat"], "buddy": {"id": 3, "component": "Walker"}, "anything": {"id": 2, "component": "RingBuilder"},
       "onDie": [
         {"target": {"id": 3, "component": "Walker"}, "method": "Hit", "argument": 3},
         {"target": 3, "method": "Shout", "argument": "ouch"},

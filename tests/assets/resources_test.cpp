@@ -27,6 +27,7 @@ TEST_F(ResourcesTest, SharedWhileHeldAndReleasedWhenNothingHoldsIt) {
   auto b = Resources::Load<Template>("Prefabs/Coin");
   ASSERT_TRUE(a);
   EXPECT_EQ(a, b);
+  EXPECT_EQ(Resources::Load<Template>("Assets/Prefabs/Coin.json"), a);
   a.reset();
   EXPECT_TRUE(Resources::IsLoaded<Template>("Assets/Prefabs/Coin"));
   b.reset();

@@ -65,6 +65,7 @@ TEST_F(TemplateTest, WriteThenReadGivesTheSameTree) {
   EXPECT_EQ(written["root"]["children"][0]["id"], 2);
   EXPECT_EQ(written["root"]["components"][0]["fields"]["target"], 2);
   EXPECT_EQ(written["root"]["components"][0]["fields"]["mood"], "Angry");
+  EXPECT_EQ(written["root"]["components"][0]["fields"]["route"], Json::parse(R"([3, null, 4])"));
 }
 
 TEST_F(TemplateTest, CopyRemapsInternalReferencesToTheCopy) {
@@ -80,6 +81,10 @@ TEST_F(TemplateTest, CopyRemapsInternalReferencesToTheCopy) {
     EXPECT_EQ(w->target.get(), &body->gameObject());
     EXPECT_EQ(w->limbs[0].bone.get(), head);
     EXPECT_EQ(w->limbs[1].bone.get(), body);
+    ASSERT_EQ(w->route.size(), 3u);
+    EXPECT_EQ(w->route[0].get(), &head->gameObject());
+    EXPECT_EQ(w->route[1].get(), nullptr);
+    EXPECT_EQ(w->route[2].get(), &copy->transform().Find("Hat")->gameObject());
     EXPECT_EQ(w->buddy.get(), head->gameObject().GetComponent<Walker>());
     EXPECT_EQ(w->anything.get(), body->gameObject().GetComponent<RingBuilder>());
     EXPECT_EQ(w->onDie.actions[0].target.get(), head->gameObject().GetComponent<Walker>());

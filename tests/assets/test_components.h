@@ -60,6 +60,7 @@ class Walker : public Behaviour {
   std::vector<Zone> zones;
   std::vector<bool> flags;
   Ref<GameObject> target;
+  std::vector<Ref<GameObject>> route;
   Ref<Walker> buddy;
   Ref<Component> anything;
   TemplateRef spawn;
@@ -91,6 +92,7 @@ class Walker : public Behaviour {
     v.Field("zones", zones);
     v.Field("flags", flags);
     v.Field("target", target);
+    v.Field("route", route);
     v.Field("buddy", buddy);
     v.Field("anything", anything);
     v.Field("spawn", spawn);
