@@ -194,11 +194,6 @@ class EnemyController : public engine::Behaviour {
   // Routines other code starts by name (activation throws with this one).
   engine::Routine SetVelocityFixed(engine::Vec3 velocity, bool randomize);
 
-  // Bound-action forms (content passes numbers for enumerations).
-  void KillOverride() { Kill(true); }
-  void KillPlain() { Kill(false); }
-  void SetActiveFallOn() { SetActiveFall(true); }
-
  private:
   engine::Routine MovementRoutine();
   engine::Routine RagdollRoutine();
@@ -213,6 +208,8 @@ class EnemyController : public engine::Behaviour {
   // Sets an animator parameter only when the animator has it, so templates
   // without a robot or thrower controller stay quiet.
   void SetAnimatorBool(const char* name, bool value);
+
+  bool dying_ = false;  // Kill is under way
 };
 
 ENGINE_ENUM_NAMES(EnemyController::LimbIndex, {EnemyController::LimbIndex::Null, "Null"},
