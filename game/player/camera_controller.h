@@ -1,9 +1,10 @@
 #pragma once
-// The camera rig: glides between the first-person, third-person, follow and
-// death views.
-//
-// To be completed: so far it only records the mode it was asked for; the
-// views and their glides arrive with the camera rig's own work.
+// CameraController: moves the scene's camera. It is not attached to the
+// character: once per physics step it eases the camera's world position and
+// rotation towards the goal of the current mode, so every change of mode is a
+// smooth glide.
+#include "engine/math/math.h"
+#include "engine/routines/routine.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/field_visitor.h"
 #include "game/shared/singleton.h"
@@ -22,11 +23,39 @@ class CameraController : public engine::Behaviour {
  public:
   static CameraController* Main() { return Singleton<CameraController>::Main(); }
 
-  // The game opens on the third-person view.
+  // --- authored ---
+  engine::Ref<engine::Transform> fpsPivot;
+  engine::Ref<engine::Transform> tpsPivot;
+  engine::Ref<engine::Transform> deathPivot;
+  engine::Ref<engine::Transform> beforeThrowPivot;
+  engine::Vec3 throwOffset{0.0f};
+  engine::Vec3 throwRotation{0.0f};  // Euler degrees
+  engine::Vec3 deathOffset{0.0f};
+  engine::Vec3 deathRotation{0.0f};  // Euler degrees; zero means the death pivot's own rotation
+  float interpolationSpeed = 0.1f;
+  float deathSpeed = 0.05f;
+
+  // --- run time ---
+  engine::RoutineHandle cameraRoutine;
+  // The mode last asked for; the game opens on the third-person view.
   CameraMode cameraMode = CameraMode::TPS;
 
   void Awake() override { Singleton<CameraController>::Store(this); }
-  void SetCameraMode(CameraMode mode) { cameraMode = mode; }
+  void Start() override;
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  // Always restarts the mode's routine, also for the mode already in force.
+  void SetCameraMode(CameraMode mode);
+  // Bound controls pass the mode as its number.
+  void SetCameraModeIndex(int mode) { SetCameraMode(static_cast<CameraMode>(mode)); }
+
+ private:
+  engine::Routine PivotFollow(engine::Ref<engine::Transform> pivot, float fraction, engine::Vec3 positionOffset,
+                              engine::Vec3 rotationOffset);
+  engine::Routine FixedView();
+  engine::Routine ThrowFollow();
+  // One step of the glide towards a goal.
+  void Glide(const engine::Vec3& goalPosition, const engine::Quat& goalRotation, float fraction);
 };
 
 }  // namespace game

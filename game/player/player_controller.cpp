@@ -1,18 +1,80 @@
+// PlayerController: creation, phases, gates, enemy weapon contacts and power-ups.
 #include "game/player/player_controller.h"
 
+#include "engine/animation/animator.h"
+#include "engine/log/log.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/collision.h"
+#include "engine/physics/physic_material.h"
+#include "engine/physics/rigidbody.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/camera_controller.h"
+#include "game/shared/game_tags.h"
+#include "game/weapons/tip_controller.h"
+#include "game/weapons/weapon_extendable.h"
+#include "services/remote_config.h"
+#include "services/services.h"
 
 #include <array>
 
 namespace game {
 
+namespace {
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+void SetCamera(CameraMode mode) {
+  if (CameraController* camera = CameraController::Main()) camera->SetCameraMode(mode);
+}
+
+}  // namespace
+
 void PlayerController::Awake() {
   Singleton<PlayerController>::Store(this);
+  Rigidbody = GetComponent<engine::Rigidbody>();
+  SetRagdollBodies();
+  SetRagdollBodiesDynamic(false);
   isDead = false;
+  if (weaponBody) weaponLocalPosition = weaponBody->transform().localPosition();
+  // Start takes the step again; holding it already means a reset that comes
+  // before the first run cannot restore a step of zero.
+  fixedDelta = time().fixedDeltaTime();
+}
+
+void PlayerController::Start() {
+  SetEnemyPhysicMaterial(true);
+  fixedDelta = time().fixedDeltaTime();
+  const int remote = services::Services::GetRemoteConfig().GetInt(deathCountdownRemote, deathCountdown);
+  if (remote < 0)
+    engine::log::Warn("PlayerController: \"{}\" is {}; keeping a countdown of {} s", deathCountdownRemote, remote,
+                      deathCountdown);
+  else
+    deathCountdown = remote;
 }
 
 void PlayerController::VisitFields(engine::FieldVisitor& v) {
+  v.Field("playerAnimator", playerAnimator);
+  v.Field("chargeParticle", chargeParticle);
+  v.Field("reviveButton", reviveButton);
+  v.Field("countdownText", countdownText);
+  v.Field("deathCountdown", deathCountdown);
+  v.Field("enemyPhysicMaterial", enemyPhysicMaterial);
+  v.Field("ragdollPivot", ragdollPivot);
+  v.Field("ragdollVelocity", ragdollVelocity);
+  v.Field("ragdollWeaponAngularVelocity", ragdollWeaponAngularVelocity);
+  v.Field("tipController", tipController);
+  v.Field("weaponAnimator", weaponAnimator);
+  v.Field("weaponBody", weaponBody);
+  v.Field("weaponCollider", weaponCollider);
+  v.Field("weaponLimitY", weaponLimitY);
+  v.Field("weaponTopLimitX", weaponTopLimitX);
+  v.Field("weaponBottomLimitX", weaponBottomLimitX);
+  v.Field("weaponSpeed", weaponSpeed);
+  v.Field("weaponExtendable", weaponExtendable);
+  v.Field("canRotateWeapon", canRotateWeapon);
   v.Field("mainWeapon", mainWeapon);
   v.Field("pushWeapon", pushWeapon);
   v.Field("forceWeapon", forceWeapon);
@@ -20,29 +82,134 @@ void PlayerController::VisitFields(engine::FieldVisitor& v) {
   v.Field("circularWeapon", circularWeapon);
   v.Field("drillWeapon", drillWeapon);
   v.Field("whipWeapon", whipWeapon);
+  v.Field("canMove", canMove);
+  v.Field("canRotate", canRotate);
+  v.Field("canOverride", canOverride);
+  v.Field("turnSpeed", turnSpeed);
+  v.Field("turnDamp", turnDamp);
+  v.Field("angleUpPerSec", angleUpPerSec);
+  v.Field("angleSpeed", angleSpeed);
+  v.Field("stopDistance", stopDistance);
+  v.Field("turnDistance", turnDistance);
+  v.Field("speedUpPerSec", speedUpPerSec);
+  v.Field("speedDownPerSec", speedDownPerSec);
+  v.Field("moveSpeed", moveSpeed);
+  v.Field("chargeSpeed", chargeSpeed);
+  v.Field("reviveImmunityTime", reviveImmunityTime);
+  v.Field("chargeIndicatorPanel", chargeIndicatorPanel);
+  v.Field("powerTarget", powerTarget);
+  v.Field("decreasePerSec", decreasePerSec);
+  v.Field("increaseAmount", increaseAmount);
+  v.Field("slowTimeAmount", slowTimeAmount);
+}
+
+void PlayerController::SetMoving(bool moving) {
+  if (playerAnimator) playerAnimator->SetBool("Moving", moving);
 }
 
 void PlayerController::BeginGameplay() {
   running = true;
+  SetMoving(true);
+  SetCharacterMovement(MovementType::Normal, moveSpeed);
+  SetWeaponMovement(WeaponMovementTypes::Normal);
+  SetCamera(CameraMode::FPS);
+  if (weaponCollider) weaponCollider->SetIsTrigger(false);
   isDead = false;
-  if (CameraController* camera = CameraController::Main()) camera->SetCameraMode(CameraMode::FPS);
+}
+
+// --- contacts -----------------------------------------------------------------
+
+void PlayerController::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& object = other.gameObject();
+  // The gates work whatever state the player is in; switching the gate off
+  // first means it can never fire twice.
+  if (object.CompareTag(tags::kVictory)) {
+    other.SetEnabled(false);
+    BeginCharge();
+  } else if (object.CompareTag(tags::kThrow)) {
+    other.SetEnabled(false);
+    BeginThrow();
+  } else if (object.CompareTag(tags::kEnemyWeapon)) {
+    if (isDead || immune) return;
+    EnemyWeaponContact(other.attachedRigidbody());
+  }
+}
+
+void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
+  if (!collision.gameObject || !collision.gameObject->CompareTag(tags::kEnemyWeapon)) return;
+  if (isDead || immune) return;
+  EnemyWeaponContact(collision.rigidbody);
+}
+
+void PlayerController::EnemyWeaponContact(engine::Rigidbody* weaponOwnerBody) {
+  EnemyController* enemy = nullptr;
+  if (weaponOwnerBody) {
+    // A weapon body on the "Weapon" layer hangs under its enemy; any other
+    // body is the enemy's own.
+    const int weaponLayer = engine::Layers::NameToLayer(layers::kWeapon);
+    engine::GameObject& bodyObject = weaponOwnerBody->gameObject();
+    if (weaponLayer >= 0 && bodyObject.layer() == weaponLayer) {
+      if (engine::Transform* parent = bodyObject.transform().parent())
+        enemy = parent->gameObject().GetComponent<EnemyController>();
+    } else {
+      enemy = bodyObject.GetComponent<EnemyController>();
+    }
+  }
+  if (enemy) enemy->Kill(false);
+  // An enemy weapon whose carrier cannot be found still kills.
+  Death();
+}
+
+// --- gates ----------------------------------------------------------------------
+
+void PlayerController::BeginCharge() {
+  if (tipController) tipController->gameObject().SetActive(true);
+  SetCharacterMovement(MovementType::Charge, chargeSpeed);
+  SetWeaponMovement(WeaponMovementTypes::Static);
+  SetCamera(CameraMode::TPS);
+  if (GameplayManager* manager = GameplayManager::Main()) manager->BeginCharge();
+  SetShown(chargeParticle, true);
+  SetShown(stickyWeapon, false);
+  if (weaponCollider) weaponCollider->SetIsTrigger(true);
+  SetPowerUp(PowerUpType::Null);
+}
+
+void PlayerController::BeginThrow() {
+  if (TipController* tip = TipController::Main()) tip->StartThrow();
+  SetMoving(false);
+  // The throw animation's release moment reaches the lance tip, which calls Throw().
+  if (weaponAnimator) weaponAnimator->SetTrigger("Throw");
+  SetCamera(CameraMode::BeforeFollow);
+  SetCharacterMovement(MovementType::Idle, 0.0f);
+  SetActiveChargeRoutine(true);
+  if (GameplayManager* manager = GameplayManager::Main()) manager->BeginThrow();
+  SetShown(chargeParticle, false);
+}
+
+void PlayerController::Throw() {
+  SetActiveChargeRoutine(false);
+  SetCamera(CameraMode::Follow);
 }
 
 void PlayerController::ResetGameplay() {
   running = false;
   isDead = false;
-  chargeAmount = 0.0f;
+  SetMoving(false);
+  SetActiveRagdoll(false);
+  if (tipController) tipController->gameObject().SetActive(false);
+  SetWeaponMovement(WeaponMovementTypes::Disabled);
   // Every level starts at the world origin.
-  transform().SetPosition(engine::Vec3(0.0f));
-  transform().SetRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  SetCharacterMovement(MovementType::Reset, 0.0f);
+  SetCamera(CameraMode::TPS);
+  if (weaponBody) weaponBody->SetRotation(engine::kIdentity);
+  if (tipController) tipController->ResetTip();
+  SetShown(chargeParticle, false);
+  SetActiveChargeRoutine(false);
   SetPowerUp(PowerUpType::Null);
-  if (CameraController* camera = CameraController::Main()) camera->SetCameraMode(CameraMode::TPS);
+  if (deathRoutine) StopRoutine(deathRoutine);
 }
 
-void PlayerController::Revive() {
-  isDead = false;
-  running = true;
-}
+// --- power-ups ------------------------------------------------------------------
 
 engine::GameObject* PlayerController::WeaponFor(PowerUpType type) const {
   switch (type) {
@@ -61,17 +228,37 @@ void PlayerController::SetPowerUp(PowerUpType type) {
   if (static_cast<int>(type) < 0 || static_cast<int>(type) > static_cast<int>(PowerUpType::Whip))
     type = PowerUpType::Null;
   powerUpType = type;
-  // Exactly one weapon shows: the power-up's, or the normal one.
-  constexpr std::array kAll{PowerUpType::Null,     PowerUpType::Sticky, PowerUpType::Force, PowerUpType::Push,
-                            PowerUpType::Circular, PowerUpType::Drill,  PowerUpType::Whip};
-  engine::GameObject* shown = WeaponFor(type);
-  for (PowerUpType t : kAll)
-    if (engine::GameObject* w = WeaponFor(t); w && w != shown) w->SetActive(false);
-  if (shown) shown->SetActive(true);
-  if (GameplayManager* manager = GameplayManager::Main())
-    if (engine::GameObject* panel = manager->powerUpPanel.get()) panel->SetActive(false);
+  if (GameplayManager* manager = GameplayManager::Main()) SetShown(manager->powerUpPanel, false);
+
+  SetShown(mainWeapon, true);
+  SetShown(stickyWeapon, false);
+  SetShown(forceWeapon, false);
+  SetShown(pushWeapon, false);
+  SetEnemyPhysicMaterial(true);
+  SetShown(circularWeapon, false);
+  SetShown(drillWeapon, false);
+  SetShown(whipWeapon, false);
+  if (type == PowerUpType::Null) return;
+
+  // Showing a weapon object is what switches its behaviour on.
+  SetShown(mainWeapon, false);
+  if (engine::GameObject* weapon = WeaponFor(type)) weapon->SetActive(true);
+  // The push weapon shoves enemies about: they slide freely while it is held.
+  if (type == PowerUpType::Push) SetEnemyPhysicMaterial(false);
 }
 
 void PlayerController::SetPowerUpIndex(int index) { SetPowerUp(static_cast<PowerUpType>(index)); }
+
+void PlayerController::SetEnemyPhysicMaterial(bool useFriction) {
+  engine::PhysicMaterial* material = enemyPhysicMaterial.get();
+  if (!material) return;
+  const float friction = useFriction ? 1.0f : 0.0f;
+  material->dynamicFriction = friction;
+  material->staticFriction = friction;
+}
+
+void PlayerController::EnemyDeath() {
+  if (weaponExtendable && weaponExtendable->gameObject().activeInHierarchy()) weaponExtendable->Throw();
+}
 
 }  // namespace game

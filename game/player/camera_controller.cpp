@@ -1,0 +1,94 @@
+#include "game/player/camera_controller.h"
+
+#include "engine/log/log.h"
+#include "game/player/player_motion.h"
+#include "game/weapons/tip_controller.h"
+
+namespace game {
+
+void CameraController::Start() { SetCameraMode(CameraMode::TPS); }
+
+void CameraController::VisitFields(engine::FieldVisitor& v) {
+  v.Field("fpsPivot", fpsPivot);
+  v.Field("tpsPivot", tpsPivot);
+  v.Field("deathPivot", deathPivot);
+  v.Field("beforeThrowPivot", beforeThrowPivot);
+  v.Field("throwOffset", throwOffset);
+  v.Field("throwRotation", throwRotation);
+  v.Field("deathOffset", deathOffset);
+  v.Field("deathRotation", deathRotation);
+  v.Field("interpolationSpeed", interpolationSpeed);
+  v.Field("deathSpeed", deathSpeed);
+}
+
+void CameraController::SetCameraMode(CameraMode mode) {
+  if (cameraRoutine) StopRoutine(cameraRoutine);
+  cameraMode = mode;
+  switch (mode) {
+    case CameraMode::FPS:
+      cameraRoutine = StartRoutine(PivotFollow(fpsPivot, interpolationSpeed, engine::Vec3(0.0f), engine::Vec3(0.0f)));
+      break;
+    case CameraMode::TPS:
+      cameraRoutine = StartRoutine(PivotFollow(tpsPivot, interpolationSpeed, engine::Vec3(0.0f), engine::Vec3(0.0f)));
+      break;
+    case CameraMode::Death:
+      cameraRoutine = StartRoutine(PivotFollow(deathPivot, deathSpeed, deathOffset, deathRotation));
+      break;
+    case CameraMode::BeforeFollow: cameraRoutine = StartRoutine(FixedView()); break;
+    case CameraMode::Follow: cameraRoutine = StartRoutine(ThrowFollow()); break;
+    default:
+      engine::log::Warn("CameraController: no camera mode {}; the camera stays put", static_cast<int>(mode));
+      cameraRoutine.Reset();
+      break;
+  }
+}
+
+void CameraController::Glide(const engine::Vec3& goalPosition, const engine::Quat& goalRotation, float fraction) {
+  engine::Transform& t = transform();
+  t.SetPositionAndRotation(motion::GlidePosition(t.position(), goalPosition, fraction),
+                           engine::Lerp(t.rotation(), goalRotation, fraction));
+}
+
+engine::Routine CameraController::PivotFollow(engine::Ref<engine::Transform> pivot, float fraction,
+                                              engine::Vec3 positionOffset, engine::Vec3 rotationOffset) {
+  // A zero offset means "look the way the pivot looks".
+  const bool ownRotation = engine::ApproxEqual(rotationOffset, engine::Vec3(0.0f));
+  const engine::Quat fixedRotation = engine::Euler(rotationOffset);
+  while (true) {
+    co_await engine::WaitFixedStep{};
+    // Read afresh every step, so the camera keeps gliding after a moving pivot.
+    engine::Transform* p = pivot.get();
+    if (!p) continue;
+    Glide(p->position() + positionOffset, ownRotation ? p->rotation() : fixedRotation, fraction);
+  }
+}
+
+engine::Routine CameraController::FixedView() {
+  engine::Transform* pivot = beforeThrowPivot.get();
+  if (!pivot) co_return;
+  const engine::Vec3 goalPosition = pivot->position();
+  const engine::Quat goalRotation = pivot->rotation();
+  while (true) {
+    co_await engine::WaitFixedStep{};
+    Glide(goalPosition, goalRotation, 0.02f);
+  }
+}
+
+engine::Routine CameraController::ThrowFollow() {
+  // The thrown bodies get moving first.
+  co_await engine::WaitSeconds{0.1f};
+  engine::Vec3 goal{0.0f};
+  if (TipController::thrownBodies.empty()) co_return;
+  const engine::Quat goalRotation = engine::Euler(throwRotation);
+  while (true) {
+    co_await engine::WaitFixedStep{};
+    if (TipController::thrownBodies.empty()) co_return;  // the camera stays where it is
+    // Only ever forward: the body that got furthest, even once it has settled.
+    for (const auto& ref : TipController::thrownBodies)
+      if (const auto* body = ref.get(); body && body->transform().position().z > goal.z)
+        goal = body->transform().position();
+    Glide(goal + throwOffset, goalRotation, interpolationSpeed);
+  }
+}
+
+}  // namespace game

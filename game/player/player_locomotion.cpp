@@ -1,0 +1,156 @@
+// PlayerController: the run along the route, the charge run, the slow motion
+// of the throw phase and the tap-fast charge.
+#include "engine/log/log.h"
+#include "engine/physics/rigidbody.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/player/player_controller.h"
+#include "game/player/player_motion.h"
+#include "game/world/map_controller.h"
+
+namespace game {
+
+void PlayerController::SetCharacterMovement(MovementType type, float newSpeed) {
+  if (characterMovementRoutine) StopRoutine(characterMovementRoutine);
+  speed = newSpeed;
+  switch (type) {
+    case MovementType::Normal: characterMovementRoutine = StartRoutine(CharacterMovement()); break;
+    case MovementType::Charge: characterMovementRoutine = StartRoutine(ChargeMovement()); break;
+    case MovementType::Idle: break;
+    case MovementType::Reset: transform().SetPosition(engine::Vec3(0.0f)); break;
+  }
+}
+
+engine::Routine PlayerController::CharacterMovement() {
+  engine::Ref<MapController> map = MapController::Main();
+  canMove = true;
+  if (!map || map->movementPositions.empty()) {
+    engine::log::Warn("PlayerController: the level has no route points; the player stands");
+    co_return;
+  }
+  size_t routeIndex = 0;
+  float turnRate = 0.0f;
+  engine::Vec3 routeTarget = map->movementPositions.front();
+  float currentSpeed = 0.0f;
+
+  while (true) {
+    co_await engine::WaitFixedStep{};
+    engine::Rigidbody* body = Rigidbody.get();
+    if (!map || !body) co_return;  // the level or the body went away
+    const float step = time().fixedDeltaTime();
+    const engine::Vec3 position = body->position();
+    const float characterZ = transform().position().z;
+
+    // 1. The enemies: nearest target, nearest override, and those run past.
+    engine::Ref<EnemyController> target;
+    float targetDistance = motion::kNoEnemy;
+    engine::Ref<EnemyController> overrideEnemy;
+    float overrideDistance = motion::kNoEnemy;
+    // Killing can change the list (a death may spawn or drop things), so walk a copy.
+    const std::vector<engine::Ref<EnemyController>> enemies = map->enemies;
+    for (const engine::Ref<EnemyController>& ref : enemies) {
+      EnemyController* enemy = ref.get();
+      if (!enemy) continue;
+      const engine::Vec3 enemyPosition = enemy->transform().position();
+      const float d = glm::distance(enemyPosition, transform().position());
+      if (enemy->cameraStatus == EnemyController::CameraStatus::Target) {
+        if (d < targetDistance) {
+          target = enemy;
+          targetDistance = d;
+        }
+      } else if (canOverride && enemy->cameraStatus == EnemyController::CameraStatus::Override) {
+        if (d < overrideDistance) {
+          overrideEnemy = enemy;
+          overrideDistance = d;
+        }
+      }
+      if (enemyPosition.z <= characterZ) enemy->Kill(false);
+    }
+
+    // 2. Speed.
+    currentSpeed = motion::RunSpeedStep(currentSpeed, speed, static_cast<bool>(overrideEnemy), canMove, targetDistance,
+                                        stopDistance, speedUpPerSec, speedDownPerSec, step);
+
+    // 3. Move towards the route target.
+    const engine::Vec3 m = engine::SafeNormalize(routeTarget - position);
+    body->MovePosition(position + m * currentSpeed * step);
+
+    // 4. Next route point once this one is within two steps at top speed.
+    if (glm::distance(position, routeTarget) <= 2.0f * speed * step) {
+      if (routeIndex + 1 < map->movementPositions.size()) ++routeIndex;
+      routeTarget = map->movementPositions[routeIndex];
+    }
+
+    // 5. Turning.
+    if (!canRotate) continue;
+    engine::Ref<EnemyController> face = overrideEnemy;
+    if (!face && target && targetDistance <= turnDistance) face = target;
+    engine::Vec3 toward = m;
+    if (face) toward = face->transform().position() - transform().position();
+    const engine::Vec3 v = motion::FacingVector(toward, turnDamp);
+    const engine::Quat goal = engine::LookRotation(v);
+    const engine::Quat rotation = body->rotation();
+    const engine::Vec3 g = glm::inverse(rotation) * engine::axis::kForward;
+    turnRate = motion::TurnRateStep(turnRate, engine::Angle(g, v), angleUpPerSec, angleSpeed, step);
+    body->MoveRotation(engine::RotateTowards(rotation, goal, turnRate * step));
+  }
+}
+
+engine::Routine PlayerController::ChargeMovement() {
+  while (true) {
+    co_await engine::WaitFixedStep{};
+    engine::Rigidbody* body = Rigidbody.get();
+    if (!body) co_return;
+    const float step = time().fixedDeltaTime();
+    // Straight down the track, whatever the route, straightening up on the way.
+    body->MovePosition(body->position() + engine::axis::kForward * chargeSpeed * step);
+    body->MoveRotation(engine::Lerp(body->rotation(), engine::kIdentity, turnSpeed));
+  }
+}
+
+void PlayerController::SetActiveChargeRoutine(bool activate) {
+  if (slowMotionRoutine) StopRoutine(slowMotionRoutine);
+  if (chargeRoutine) StopRoutine(chargeRoutine);
+  if (activate) {
+    slowMotionRoutine = StartRoutine(SlowMotionStart());
+    if (chargeIndicatorPanel) chargeIndicatorPanel->SetActive(true);
+    chargeRoutine = StartRoutine(ChargeRoutine());
+    return;
+  }
+  if (chargeIndicatorPanel) chargeIndicatorPanel->SetActive(false);
+  time().SetTimeScale(1.0f);
+  time().SetFixedDeltaTime(fixedDelta);
+}
+
+engine::Routine PlayerController::SlowMotionStart() {
+  const float goalScale = slowTimeAmount;
+  const float goalStep = fixedDelta * slowTimeAmount;
+  float t = 0.0f;
+  co_await engine::NextFrame{};
+  while (true) {
+    // Real time, so the ramp takes 0.4 s however slow the game already runs;
+    // the physics step shrinks with the scale so motion stays smooth.
+    t += time().unscaledDeltaTime() / 0.4f;
+    time().SetTimeScale(engine::Lerp(1.0f, goalScale, t));
+    time().SetFixedDeltaTime(engine::Lerp(fixedDelta, goalStep, t));
+    if (t >= 1.0f) co_return;
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine PlayerController::ChargeRoutine() {
+  chargeAmount = 0.0f;
+  while (true) {
+    if (powerTarget) powerTarget->SetRotation(engine::Euler(0.0f, 0.0f, motion::NeedleAngle(chargeAmount)));
+    co_await engine::NextFrame{};
+    // The loss is per second of real time whatever the slow motion. Real frame
+    // time gives that directly, and unlike dividing the scaled frame time by
+    // the scale it stays defined while time stands still.
+    const bool tapped = world().input().GetMouseButtonDown(0);
+    chargeAmount = motion::ChargeStep(chargeAmount, decreasePerSec, time().unscaledDeltaTime(), tapped, increaseAmount);
+    if (tapped)
+      if (GameplayManager* manager = GameplayManager::Main()) manager->PlayHaptic();
+  }
+}
+
+}  // namespace game
