@@ -1,6 +1,8 @@
 // pellomar: for now this prints what the game will be; the playable game with
 // its headless autoplay arrives as the subsystems land.
 #include "engine/animation/animator.h"
+#include "engine/app/showcase_scene.h"
+#include "engine/app/windowed_app.h"
 #include "engine/assets/assets_module.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/validate_command.h"
@@ -33,11 +35,26 @@ int main(int argc, char** argv) {
   std::string saveFile, tuningFile;
   app.add_option("--save", saveFile, "Save file (default: the user's data folder)");
   app.add_option("--tuning", tuningFile, "Tuning file (default: none, every tuned value keeps its default)");
+  std::string screenshotFile;
+  int frames = 30;
+  app.add_option("--screenshot", screenshotFile, "Write a PNG of the picture after --frames frames (drawn offscreen)");
+  app.add_option("--frames", frames, "Frames to run before the screenshot (default 30)")->check(CLI::PositiveNumber);
   CLI11_PARSE(app, argc, argv);
 
   if (!validateFiles.empty()) {
     RegisterContentTypes();
     return engine::RunValidate(validateFiles, std::cout);
+  }
+
+  if (!screenshotFile.empty()) {
+    // The built-in showcase scene, in fixed 1/60 s frames so the picture repeats.
+    engine::World world;
+    engine::app::BuildShowcaseScene(world);
+    engine::app::WindowOptions window;
+    window.frames = frames;
+    window.screenshotPath = screenshotFile;
+    window.fixedFrameSeconds = 1.0f / 60.0f;
+    return engine::app::RunWindowed(world, window);
   }
 
   services::ServicesConfig servicesConfig;
