@@ -2,6 +2,7 @@
 #include "engine/actions/action_list.h"
 #include "engine/scene/component_registry.h"
 #include "game/player/camera_controller.h"
+#include "game/player/ik_components.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 #include "game/weapons/tip_controller.h"
@@ -36,6 +37,9 @@ void RegisterPlayerComponents() {
   MethodRegistry::Add<TipController>("StartThrow", &TipController::StartThrow);
   MethodRegistry::Add<TipController>("ResetTip", &TipController::ResetTip);
   MethodRegistry::Add<WeaponExtendable>("Throw", &WeaponExtendable::Throw);
+
+  // The hand reach rigs live in this folder too.
+  RegisterIKComponents();
 }
 
 }  // namespace game
