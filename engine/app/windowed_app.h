@@ -1,0 +1,37 @@
+#pragma once
+// The SDL application loop: a portrait window (resizable), frames of real
+// time through World::RunFrame, mouse and touch as the primary pointer (in
+// pixels, origin bottom-left), keyboard keys, quitting, and a pause while the
+// window is in the background (the loop stops stepping and picks up again
+// without a jump in time; the time scale is left alone).
+#include "engine/scene/world.h"
+
+#include <functional>
+#include <string>
+
+namespace engine::app {
+
+struct WindowOptions {
+  std::string title = "Pellomar";
+  int width = 540;
+  int height = 960;
+  bool resizable = true;
+  bool vsync = true;
+  // Stop after this many frames (0: run until the window is closed).
+  int frames = 0;
+  // Write the last frame to this PNG (drawn offscreen, window hidden).
+  std::string screenshotPath;
+  // Frames of this many seconds instead of real time, so runs repeat.
+  float fixedFrameSeconds = 0.0f;
+  // The world to step each frame, when the game swaps worlds (loading a scene).
+  std::function<World*()> currentWorld;
+};
+
+// Returns 0 when the run ended normally; 1 (with the reason logged) when no
+// window or GL context could be made or the screenshot could not be written.
+int RunWindowed(World& world, const WindowOptions& options);
+
+// Writes what the world last drew to a PNG file.
+bool SaveScreenshot(World& world, const std::string& path, std::string* error);
+
+}  // namespace engine::app
