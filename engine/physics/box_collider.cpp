@@ -17,6 +17,12 @@ Vec3 BoxCollider::ClosestPointLocal(const Vec3& p) const {
   return glm::clamp(p, -half, half);
 }
 
+void BoxCollider::Sanitize() {
+  Collider::Sanitize();
+  size_ = {LoadedLength(size_.x, 1.0f, "size.x", name()), LoadedLength(size_.y, 1.0f, "size.y", name()),
+           LoadedLength(size_.z, 1.0f, "size.z", name())};
+}
+
 void BoxCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
   v.Field("size", size_);

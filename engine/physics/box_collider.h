@@ -17,6 +17,7 @@ class BoxCollider final : public Collider {
   void VisitFields(FieldVisitor& v) override;
 
  protected:
+  void Sanitize() override;
   Vec3 ClosestPointLocal(const Vec3& p) const override;
   Vec3 LocalHalfExtents() const override { return WorldSize() * 0.5f; }
 

@@ -57,6 +57,16 @@ Vec3 CapsuleCollider::LocalHalfExtents() const {
   return half;
 }
 
+void CapsuleCollider::Sanitize() {
+  Collider::Sanitize();
+  radius_ = LoadedLength(radius_, 0.5f, "radius", name());
+  height_ = LoadedLength(height_, 2.0f, "height", name());
+  if (direction_ < 0 || direction_ > 2) {
+    log::Warn("capsule on '{}': direction {} is not 0, 1 or 2; using 1", name(), direction_);
+    direction_ = kY;
+  }
+}
+
 void CapsuleCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
   v.Field("radius", radius_);

@@ -27,6 +27,7 @@ class CapsuleCollider final : public Collider {
   void VisitFields(FieldVisitor& v) override;
 
  protected:
+  void Sanitize() override;
   Vec3 ClosestPointLocal(const Vec3& p) const override;
   Vec3 LocalHalfExtents() const override;
 

@@ -51,6 +51,14 @@ void CharacterJoint::SetSwing2Limit(const SoftJointLimit& l) {
   Changed(true);
 }
 
+void CharacterJoint::Sanitize() {
+  Joint::Sanitize();
+  lowTwistLimit_.limit = Clean(lowTwistLimit_.limit, -180.0f, 180.0f);
+  highTwistLimit_.limit = Clean(highTwistLimit_.limit, lowTwistLimit_.limit, 180.0f);
+  swing1Limit_.limit = Clean(swing1Limit_.limit, 0.0f, 180.0f);
+  swing2Limit_.limit = Clean(swing2Limit_.limit, 0.0f, 180.0f);
+}
+
 void CharacterJoint::VisitFields(FieldVisitor& v) {
   Joint::VisitFields(v);
   v.Field("axis", axis_);

@@ -36,6 +36,9 @@ class CharacterJoint final : public Joint {
 
   void VisitFields(FieldVisitor& v) override;
 
+ protected:
+  void Sanitize() override;
+
  private:
   Vec3 axis_{1, 0, 0};
   Vec3 swingAxis_{0, 1, 0};

@@ -24,6 +24,19 @@ Collider::~Collider() {
     if (auto* pw = physics()) pw->impl_->RemoveCollider(*this);
 }
 
+float LoadedLength(float value, float fallback, const char* what, const std::string& objectName) {
+  if (value > 0.0f && std::isfinite(value)) return value;
+  log::Warn("collider on '{}': {} {} is not a positive length; using {}", objectName, what, value, fallback);
+  return fallback;
+}
+
+void Collider::Sanitize() {
+  if (!std::isfinite(center_.x) || !std::isfinite(center_.y) || !std::isfinite(center_.z)) {
+    log::Warn("collider on '{}': centre is not finite; using the object's origin", name());
+    center_ = Vec3(0.0f);
+  }
+}
+
 PhysicsWorld* Collider::physics() const { return world().FindSystem<PhysicsWorld>(); }
 
 uint32_t Collider::physicsId() const {

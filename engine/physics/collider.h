@@ -56,10 +56,17 @@ class Collider : public Component {
   Quat WorldRotation() const;
 
   void VisitFields(FieldVisitor& v) override;
-  void OnValidate() override { ShapeChanged(); }
+  void OnValidate() override {
+    Sanitize();
+    ShapeChanged();
+  }
 
  protected:
   Collider() = default;
+  // Values loaded from content are checked before the collider joins.
+  void Awake() override { Sanitize(); }
+  // Replaces sizes that are not positive and finite by the defaults, with a warning.
+  virtual void Sanitize();
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
@@ -85,5 +92,7 @@ class Collider : public Component {
 // Lengths must be positive and finite; anything else is refused with a warning
 // and the old value kept.
 bool AcceptLength(float value, const char* what);
+// For loaded values: the value when it is positive and finite, else the fallback (with a warning).
+float LoadedLength(float value, float fallback, const char* what, const std::string& objectName);
 
 }  // namespace engine

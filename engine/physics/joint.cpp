@@ -26,6 +26,19 @@ void Joint::OnDisable() {
   if (auto* pw = physics()) pw->impl_->RemoveJoint(*this);
 }
 
+void Joint::Sanitize() {
+  if (std::isnan(breakForce_) || breakForce_ <= 0.0f) {
+    log::Warn("joint on '{}': break force {} is invalid; it will not break", name(), breakForce_);
+    breakForce_ = std::numeric_limits<float>::infinity();
+  }
+  auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+  if (!finite(anchor_) || !finite(connectedAnchor_)) {
+    log::Warn("joint on '{}': anchor is not finite; using the origin", name());
+    if (!finite(anchor_)) anchor_ = Vec3(0.0f);
+    if (!finite(connectedAnchor_)) connectedAnchor_ = Vec3(0.0f);
+  }
+}
+
 Rigidbody* Joint::body() const { return GetComponent<Rigidbody>(); }
 
 void Joint::Capture() {

@@ -48,10 +48,16 @@ class Joint : public Component {
   Rigidbody* body() const;
 
   void VisitFields(FieldVisitor& v) override;
-  void OnValidate() override { Changed(true); }
+  void OnValidate() override {
+    Sanitize();
+    Changed(true);
+  }
 
  protected:
   Joint() = default;
+  void Awake() override { Sanitize(); }
+  // Loaded values that make no sense are replaced, with a warning.
+  virtual void Sanitize();
   void OnEnable() override;
   void OnDisable() override;
   // Frames or limits changed; `rebuild` re-creates the constraint.

@@ -84,6 +84,8 @@ struct BodyRecord {
   Quat moveRotationTarget{1, 0, 0, 0};
   Vec3 force{0.0f}, torque{0.0f};
   Vec3 preStepVelocity{0.0f};
+  // After the last step, before this step's forces: whether a contact sticks is judged on these.
+  btVector3 settledLinear{0, 0, 0}, settledAngular{0, 0, 0};
   bool wasActive = false;
   bool kinematicMoved = false;
   bool written = false;

@@ -851,6 +851,10 @@ void Impl::WriteBack() {
   }
   // Versions are taken after every write: a parent's write moves its children too.
   for (BodyRecord* b : writeOrder) {
+    if (b->inWorld) {
+      b->settledLinear = b->body->getLinearVelocity();
+      b->settledAngular = b->body->getAngularVelocity();
+    }
     if (!b->written) continue;
     b->seenVersion = b->rb->transform().version();
     for (ColliderRecord* c : b->parts) c->seenVersion = c->collider->transform().version();
@@ -890,8 +894,10 @@ void Impl::PrepareContactMaterials() {
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    const btRigidBody* r0 = btRigidBody::upcast(o0);
-    const btRigidBody* r1 = btRigidBody::upcast(o1);
+    auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
+    auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
+    const BodyRecord* b0 = i0 && i0->kind == Placement::Part ? i0->body : nullptr;
+    const BodyRecord* b1 = i1 && i1->kind == Placement::Part ? i1->body : nullptr;
     for (int k = 0; k < points; ++k) {
       btManifoldPoint& pt = m->getContactPoint(k);
       ColliderRecord* c0 = ColliderFor(o0, pt.m_index0);
@@ -906,9 +912,15 @@ void Impl::PrepareContactMaterials() {
       }
       const PhysicMaterial& a = m0 ? *m0 : PhysicMaterial::Default();
       const PhysicMaterial& b = m1 ? *m1 : PhysicMaterial::Default();
+      // Judged on the velocities the last step ended with: this step's gravity
+      // is already in the current ones and would make every resting body slide.
       btVector3 rel(0, 0, 0);
-      if (r0) rel += r0->getVelocityInLocalPoint(pt.getPositionWorldOnA() - r0->getCenterOfMassPosition());
-      if (r1) rel -= r1->getVelocityInLocalPoint(pt.getPositionWorldOnB() - r1->getCenterOfMassPosition());
+      if (b0)
+        rel += b0->settledLinear +
+               b0->settledAngular.cross(pt.getPositionWorldOnA() - o0->getWorldTransform().getOrigin());
+      if (b1)
+        rel -= b1->settledLinear +
+               b1->settledAngular.cross(pt.getPositionWorldOnB() - o1->getWorldTransform().getOrigin());
       const btVector3 tangent = rel - pt.m_normalWorldOnB * rel.dot(pt.m_normalWorldOnB);
       const bool sticking = tangent.length2() < kStickSpeed * kStickSpeed;
       const float fa = sticking ? a.SafeStaticFriction() : a.SafeDynamicFriction();

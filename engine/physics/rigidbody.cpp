@@ -42,17 +42,32 @@ void Rigidbody::VisitFields(FieldVisitor& v) {
   v.Field("maxAngularVelocity", maxAngularVelocity_);
 }
 
+void Rigidbody::Sanitize() {
+  if (!(mass_ > 0.0f) || !std::isfinite(mass_)) {
+    log::Warn("Rigidbody on '{}': mass {} is not positive; using 1", name(), mass_);
+    mass_ = 1.0f;
+  }
+  if (!(drag_ >= 0.0f) || !std::isfinite(drag_)) {
+    log::Warn("Rigidbody on '{}': drag {} is invalid; using 0", name(), drag_);
+    drag_ = 0.0f;
+  }
+  if (!(angularDrag_ >= 0.0f) || !std::isfinite(angularDrag_)) {
+    log::Warn("Rigidbody on '{}': angular drag {} is invalid; using 0", name(), angularDrag_);
+    angularDrag_ = 0.0f;
+  }
+  if (!(maxAngularVelocity_ >= 0.0f) || std::isnan(maxAngularVelocity_)) {
+    log::Warn("Rigidbody on '{}': angular speed cap {} is invalid; using {}", name(), maxAngularVelocity_,
+              kDefaultMaxAngularVelocity);
+    maxAngularVelocity_ = kDefaultMaxAngularVelocity;
+  }
+}
+
 void Rigidbody::OnValidate() {
-  // Loaded values go through the same checks as run-time changes.
-  const float m = mass_;
-  mass_ = 1.0f;
-  SetMass(m);
-  SetDrag(drag_);
-  SetAngularDrag(angularDrag_);
-  const float cap = maxAngularVelocity_;
-  maxAngularVelocity_ = kDefaultMaxAngularVelocity;
-  SetMaxAngularVelocity(cap);
-  if (record_) record_->dirty = true;
+  Sanitize();
+  if (record_) {
+    record_->dirty = true;
+    SetConstraints(constraints_);
+  }
 }
 
 void Rigidbody::SetMass(float kilograms) {

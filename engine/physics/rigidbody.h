@@ -88,6 +88,8 @@ class Rigidbody final : public Component {
   void OnValidate() override;
 
  protected:
+  // Values loaded from content are checked here, before the body joins.
+  void Awake() override { Sanitize(); }
   void OnEnable() override;
   void OnDisable() override;
 
@@ -95,6 +97,7 @@ class Rigidbody final : public Component {
   friend class PhysicsWorld;
   friend struct physics_detail::Impl;
   PhysicsWorld* physics() const;
+  void Sanitize();
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;

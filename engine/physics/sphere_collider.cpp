@@ -21,6 +21,11 @@ Vec3 SphereCollider::ClosestPointLocal(const Vec3& p) const {
   return d <= r ? p : p * (r / d);
 }
 
+void SphereCollider::Sanitize() {
+  Collider::Sanitize();
+  radius_ = LoadedLength(radius_, 0.5f, "radius", name());
+}
+
 void SphereCollider::VisitFields(FieldVisitor& v) {
   Collider::VisitFields(v);
   v.Field("radius", radius_);
