@@ -40,14 +40,30 @@ RectTransform* Rect(World& w, Transform* parent, const char* name, Vec2 anchor, 
   return rt;
 }
 
+// A round white picture with a soft edge, for coins.
+std::shared_ptr<Sprite> Disc() {
+  static std::shared_ptr<Sprite> disc;
+  if (disc) return disc;
+  const int n = 64;
+  std::vector<uint8_t> px(static_cast<size_t>(n) * n * 4, 255);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) - Vec2(n * 0.5f)) - (n * 0.5f - 1.5f);
+      px[(static_cast<size_t>(y) * n + x) * 4 + 3] = static_cast<uint8_t>(Clamp01(0.5f - d) * 255.0f);
+    }
+  disc = Sprite::Create(std::make_shared<Texture>(n, n, std::move(px)));
+  return disc;
+}
+
 Image* Img(RectTransform* rt, Vec4 color) {
   auto* i = rt->gameObject().AddComponent<Image>();
   i->color = color;
   return i;
 }
 
-Text* Label(World& w, Transform* parent, const char* text, int size, Vec4 color, TextAnchor align, Vec2 box) {
-  RectTransform* rt = Rect(w, parent, "Text", Vec2(0.5f), Vec2(0.5f), box, Vec2(0.0f));
+Text* Label(World& w, Transform* parent, const char* text, int size, Vec4 color, TextAnchor align, Vec2 box,
+            Vec2 at = Vec2(0.0f)) {
+  RectTransform* rt = Rect(w, parent, "Text", Vec2(0.5f), Vec2(0.5f), box, at);
   auto* t = rt->gameObject().AddComponent<Text>();
   t->text = text;
   t->fontSize = size;
@@ -67,23 +83,25 @@ GameObject* BuildFigure(World& w, const Vec3& position, const std::vector<std::s
   struct Bone {
     const char* name;
     int parent;
-    Vec3 local;
+    Vec3 local;  // joint in the parent bone's space
     PrimitiveType mesh;
     Vec3 scale;
+    Vec3 offset;  // part centre from the joint
     int material;
   };
   // Hips at 1 m; limbs hang from their joints.
   const Bone bones[] = {
-      {"Hips", -1, {0, 1.0f, 0}, PrimitiveType::Box, {0.45f, 0.25f, 0.25f}, 1},
-      {"Chest", 0, {0, 0.42f, 0}, PrimitiveType::Capsule, {0.5f, 0.3f, 0.32f}, 0},
-      {"Head", 1, {0, 0.5f, 0}, PrimitiveType::Sphere, {0.32f, 0.32f, 0.32f}, 0},
-      {"ArmL", 1, {-0.33f, 0.12f, 0}, PrimitiveType::Capsule, {0.13f, 0.2f, 0.13f}, 0},
-      {"ArmR", 1, {0.33f, 0.12f, 0}, PrimitiveType::Capsule, {0.13f, 0.2f, 0.13f}, 0},
-      {"ForeArmL", 3, {0, -0.38f, 0}, PrimitiveType::Capsule, {0.11f, 0.18f, 0.11f}, 0},
-      {"ForeArmR", 4, {0, -0.38f, 0}, PrimitiveType::Capsule, {0.11f, 0.18f, 0.11f}, 0},
-      {"LegL", 0, {-0.13f, -0.1f, 0}, PrimitiveType::Capsule, {0.16f, 0.22f, 0.16f}, 1},
-      {"LegR", 0, {0.13f, -0.1f, 0}, PrimitiveType::Capsule, {0.16f, 0.22f, 0.16f}, 1},
-      {"Feet", 0, {0, -0.85f, 0.05f}, PrimitiveType::Box, {0.42f, 0.1f, 0.26f}, 2},
+      {"Hips", -1, {0, 1.0f, 0}, PrimitiveType::Box, {0.42f, 0.22f, 0.24f}, {0, 0, 0}, 1},
+      {"Chest", 0, {0, 0.1f, 0}, PrimitiveType::Capsule, {0.44f, 0.25f, 0.3f}, {0, 0.25f, 0}, 1},
+      {"Head", 1, {0, 0.62f, 0}, PrimitiveType::Sphere, {0.3f, 0.32f, 0.3f}, {0, 0.12f, 0}, 0},
+      {"ArmL", 1, {-0.3f, 0.45f, 0}, PrimitiveType::Capsule, {0.12f, 0.17f, 0.12f}, {0, -0.17f, 0}, 0},
+      {"ArmR", 1, {0.3f, 0.45f, 0}, PrimitiveType::Capsule, {0.12f, 0.17f, 0.12f}, {0, -0.17f, 0}, 0},
+      {"ForeArmL", 3, {0, -0.34f, 0}, PrimitiveType::Capsule, {0.1f, 0.16f, 0.1f}, {0, -0.16f, 0}, 0},
+      {"ForeArmR", 4, {0, -0.34f, 0}, PrimitiveType::Capsule, {0.1f, 0.16f, 0.1f}, {0, -0.16f, 0}, 0},
+      {"LegL", 0, {-0.12f, -0.05f, 0}, PrimitiveType::Capsule, {0.15f, 0.24f, 0.15f}, {0, -0.24f, 0}, 1},
+      {"LegR", 0, {0.12f, -0.05f, 0}, PrimitiveType::Capsule, {0.15f, 0.24f, 0.15f}, {0, -0.24f, 0}, 1},
+      {"ShinL", 7, {0, -0.48f, 0}, PrimitiveType::Capsule, {0.13f, 0.22f, 0.13f}, {0, -0.22f, 0}, 2},
+      {"ShinR", 8, {0, -0.48f, 0}, PrimitiveType::Capsule, {0.13f, 0.22f, 0.13f}, {0, -0.22f, 0}, 2},
   };
   std::vector<Transform*> made;
   for (const Bone& b : bones) {
@@ -92,15 +110,17 @@ GameObject* BuildFigure(World& w, const Vec3& position, const std::vector<std::s
     go->transform().SetLocalPosition(b.local);
     made.push_back(&go->transform());
     r->bones.emplace_back(&go->transform());
-    // Limbs hang below their joint; the trunk sits on it.
-    const bool limb = b.mesh == PrimitiveType::Capsule && b.parent > 0 && b.parent != 0;
-    const Vec3 offset = limb && b.name[0] != 'C' ? Vec3(0, -b.scale.y, 0) : Vec3(0.0f);
-    r->AddPart(Mesh::Primitive(b.mesh), static_cast<int>(made.size()) - 1, offset, kIdentity, b.scale, b.material);
+    r->AddPart(Mesh::Primitive(b.mesh), static_cast<int>(made.size()) - 1, b.offset, kIdentity, b.scale, b.material);
   }
-  made[3]->SetLocalEulerAngles({0, 0, -25});
-  made[4]->SetLocalEulerAngles({0, 0, 25});
-  made[7]->SetLocalEulerAngles({10, 0, 0});
-  made[8]->SetLocalEulerAngles({-10, 0, 0});
+  // A running pose.
+  made[3]->SetLocalEulerAngles({-35, 0, -12});
+  made[4]->SetLocalEulerAngles({35, 0, 12});
+  made[5]->SetLocalEulerAngles({-40, 0, 0});
+  made[6]->SetLocalEulerAngles({-40, 0, 0});
+  made[7]->SetLocalEulerAngles({30, 0, 0});
+  made[8]->SetLocalEulerAngles({-25, 0, 0});
+  made[9]->SetLocalEulerAngles({-30, 0, 0});
+  made[10]->SetLocalEulerAngles({-45, 0, 0});
   return root;
 }
 
@@ -115,8 +135,8 @@ Canvas* BuildHud(World& w) {
   // Coin counter, top right.
   RectTransform* coins = Rect(w, root, "Coins", {1, 1}, {1, 1}, {330, 110}, {-30, -40});
   Img(coins, panel);
-  Img(Rect(w, &coins->transform(), "CoinIcon", {0, 0.5f}, {0, 0.5f}, {76, 76}, {18, 0}), gold);
-  Label(w, &coins->transform(), "1250", 64, white, TextAnchor::MiddleRight, {300, 100})->transform().SetLocalPosition({-20, 0, 0});
+  Img(Rect(w, &coins->transform(), "CoinIcon", {0, 0.5f}, {0, 0.5f}, {76, 76}, {18, 0}), gold)->SetSprite(Disc());
+  Label(w, &coins->transform(), "1250", 64, white, TextAnchor::MiddleRight, {280, 100}, {-10, 0});
 
   // Level progress, top centre: a bar filled from the left, with level numbers.
   RectTransform* level = Rect(w, root, "Level", {0.5f, 1}, {0.5f, 1}, {620, 60}, {0, -190});
@@ -124,8 +144,8 @@ Canvas* BuildHud(World& w) {
   Image* fill = Img(Rect(w, &level->transform(), "Fill", {0.5f, 0.5f}, {0.5f, 0.5f}, {600, 44}, {0, 0}), {0.3f, 0.85f, 0.35f, 1});
   fill->type = Image::Type::Filled;
   fill->SetFillAmount(0.6f);
-  Label(w, &level->transform(), "3", 56, white, TextAnchor::MiddleCenter, {80, 80})->transform().SetLocalPosition({-360, 0, 0});
-  Label(w, &level->transform(), "4", 56, white, TextAnchor::MiddleCenter, {80, 80})->transform().SetLocalPosition({360, 0, 0});
+  Label(w, &level->transform(), "3", 56, white, TextAnchor::MiddleCenter, {80, 80}, {-360, 0});
+  Label(w, &level->transform(), "4", 56, white, TextAnchor::MiddleCenter, {80, 80}, {360, 0});
 
   // A radial gauge, top left, like the gift box filling.
   RectTransform* gauge = Rect(w, root, "Gauge", {0, 1}, {0, 1}, {150, 150}, {40, -40});
