@@ -209,7 +209,8 @@ struct Impl {
   void MarkJointsOf(BodyRecord* b);
   void ApplyStructure();
   void PushTransforms();
-  void TeleportBody(BodyRecord& b);
+  // `sweep`: a kinematic body travels to the pose over the next step instead of jumping.
+  void TeleportBody(BodyRecord& b, bool sweep = false);
   void PlaceTriggers(BodyRecord& b);
   btTransform BodyPoseFromObject(const BodyRecord& b) const;
 

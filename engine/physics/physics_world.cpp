@@ -724,11 +724,13 @@ void Impl::ApplyStructure() {
   }
 }
 
-void Impl::TeleportBody(BodyRecord& b) {
+void Impl::TeleportBody(BodyRecord& b, bool sweep) {
   if (!b.body) return;
   const btTransform pose = BodyPoseFromObject(b);
   b.body->setWorldTransform(pose);
-  b.body->setInterpolationWorldTransform(pose);
+  // Bullet derives a kinematic body's velocity from its interpolation pose to
+  // its pose: leaving the old one in place makes the move felt by what it meets.
+  if (!(sweep && b.rb->isKinematic_)) b.body->setInterpolationWorldTransform(pose);
   if (b.inWorld) dynamics->updateSingleAabb(b.body.get());
   b.body->activate(true);
   b.seenVersion = b.rb->transform().version();
@@ -747,7 +749,8 @@ void Impl::PlaceTriggers(BodyRecord& b) {
 void Impl::PushTransforms() {
   for (auto& b : bodies) {
     if (!b->inWorld) continue;
-    if (b->rb->transform().version() != b->seenVersion) TeleportBody(*b);
+    // Kinematic bodies moved by code sweep to their new pose; dynamic ones jump.
+    if (b->rb->transform().version() != b->seenVersion) TeleportBody(*b, true);
   }
   for (auto& c : colliders) {
     if (c->placement != Placement::Static || !c->inWorld) continue;

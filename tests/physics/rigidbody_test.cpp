@@ -112,20 +112,28 @@ TEST_F(RigidbodyTest, MovePositionTakesEffectAtTheNextStep) {
 }
 
 TEST_F(RigidbodyTest, KinematicMovesPushWhatTheyMeet) {
-  Rigidbody* pusher = BodyBox("pusher", {0, 0, 0});
-  pusher->SetIsKinematic(true);
-  Rigidbody* ball = BodySphere("ball", {2, 0, 0});
-  Float(ball);
-  Steps(1);
-  Vec3 p{0, 0, 0};
-  for (int i = 0; i < 30; ++i) {
-    p.x += 5.0f * kStep;
-    pusher->MovePosition(p);
+  for (bool throughTransform : {false, true}) {
+    driver.ResetWorld();
+    Rigidbody* pusher = BodyBox("pusher", {0, 0, 0});
+    pusher->SetIsKinematic(true);
+    Rigidbody* ball = BodySphere("ball", {2, 0, 0});
+    Float(ball);
     Steps(1);
+    Vec3 p{0, 0, 0};
+    for (int i = 0; i < 30; ++i) {
+      p.x += 5.0f * kStep;
+      if (throughTransform)
+        pusher->transform().SetPosition(p);
+      else
+        pusher->MovePosition(p);
+      Steps(1);
+    }
+    SCOPED_TRACE(throughTransform ? "transform" : "MovePosition");
+    EXPECT_NEAR(pusher->transform().position().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(pusher->velocity().x, 5.0f, 1e-3f);
+    EXPECT_GT(ball->transform().position().x, 3.5f);  // kept ahead of the pusher's face
+    EXPECT_GT(ball->velocity().x, 4.0f);
   }
-  EXPECT_NEAR(pusher->transform().position().x, 3.0f, 1e-4f);
-  EXPECT_GT(ball->transform().position().x, 3.5f);  // kept ahead of the pusher's face
-  EXPECT_GT(ball->velocity().x, 4.0f);
 }
 
 TEST_F(RigidbodyTest, TransformsMovedByCodeTeleportTheBody) {
