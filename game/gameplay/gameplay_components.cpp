@@ -22,8 +22,6 @@ void RegisterGameplayComponents() {
   ComponentRegistry::Register<ChargeController>();
   ComponentRegistry::Register<InformationController>();
   ComponentRegistry::Register<TutorialPowerUpController>();
-  ComponentRegistry::Register<UiTextStandIn>();
-  ComponentRegistry::Register<UiImageStandIn>();
   // Until their own folders register them with their full behaviour.
   ComponentRegistry::Register<PlayerController>();
   ComponentRegistry::Register<CameraController>();

@@ -1,40 +1,25 @@
 #pragma once
 // The few canvas operations the game's flow code needs: set a text, read it
-// back, set an image's fill. Kept here so the flow code does not care which
-// canvas classes carry them.
-#include "engine/scene/behaviour.h"
-#include "engine/scene/field_visitor.h"
+// back, set an image's fill. Each tolerates an empty reference, so a panel
+// authored without one of its labels still runs.
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 
 #include <string>
 #include <string_view>
 
 namespace game {
 
-// Interim: until the canvas has its text and image components, these two stand
-// in for them with just the state the flow code sets.
-class UiTextStandIn : public engine::Component {
-  ENGINE_COMPONENT(UiTextStandIn)
- public:
-  std::string text;
-  void VisitFields(engine::FieldVisitor& v) override { v.Field("text", text); }
-};
-class UiImageStandIn : public engine::Component {
-  ENGINE_COMPONENT(UiImageStandIn)
- public:
-  float fillAmount = 1.0f;
-  void VisitFields(engine::FieldVisitor& v) override { v.Field("fillAmount", fillAmount); }
-};
-
-using UiText = UiTextStandIn;
-using UiImage = UiImageStandIn;
+using UiText = engine::Text;
+using UiImage = engine::Image;
 
 inline void SetUiText(UiText* label, std::string_view value) {
   if (label) label->text = std::string(value);
 }
 inline std::string GetUiText(const UiText* label) { return label ? label->text : std::string(); }
 inline void SetUiFill(UiImage* image, float amount) {
-  if (image) image->fillAmount = amount;
+  if (image) image->SetFillAmount(amount);
 }
-inline float GetUiFill(const UiImage* image) { return image ? image->fillAmount : 0.0f; }
+inline float GetUiFill(const UiImage* image) { return image ? image->fillAmount() : 0.0f; }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 // The manager as content authors it: its fields come from a scene file, and
 // the level records name their templates by resource name only.
 #include "engine/assets/template.h"
+#include "engine/scene/component_registry.h"
 #include "gameplay_scene.h"
 
 #include <gtest/gtest.h>
@@ -13,9 +14,9 @@ constexpr const char* kScene = R"({"objects": [
   {"id": 2, "name": "Canvas", "children": [
     {"id": 3, "name": "StartButton"},
     {"id": 4, "name": "PowerUpPanel", "active": false},
-    {"id": 5, "name": "CurrentLevel", "components": [{"type": "UiTextStandIn"}]},
-    {"id": 6, "name": "NextLevel", "components": [{"type": "UiTextStandIn"}]},
-    {"id": 7, "name": "Coins", "components": [{"type": "UiTextStandIn", "fields": {"text": "?"}}]}
+    {"id": 5, "name": "CurrentLevel", "components": [{"type": "Text"}]},
+    {"id": 6, "name": "NextLevel", "components": [{"type": "Text"}]},
+    {"id": 7, "name": "Coins", "components": [{"type": "Text", "fields": {"text": "?"}}]}
   ]},
   {"id": 8, "name": "MapPivot"},
   {"id": 9, "name": "Gameplay", "components": [{"type": "GameplayManager", "fields": {
@@ -33,6 +34,7 @@ constexpr const char* kScene = R"({"objects": [
 
 TEST(GameplayContent, TheManagerLoadsFromASceneFileAndPlacesItsLevel) {
   GameplayScene s;
+  engine::ComponentRegistry::Register<engine::Text>();
   SceneOptions options;
   options.zoneCount = 1;
   options.otherCount = 1;

@@ -32,6 +32,8 @@ TEST(GameplayStart, FreshInstallShowsLevelOneNoCoinsHapticsOnAndTheFirstTutorial
   EXPECT_FALSE(s.Shown(s.manager->LevelProgressPanel));
   EXPECT_TRUE(s.Shown(s.manager->startButton));
   EXPECT_TRUE(s.Shown(s.manager->bannerObject));
+  s.ReadyAds();
+  EXPECT_TRUE(services::Services::GetAds().IsBannerShowing());
   EXPECT_EQ(s.shop->initializeCount, 1);
   EXPECT_EQ(s.camera->cameraMode, game::CameraMode::TPS);
 }

@@ -74,6 +74,11 @@ class GameplayScene {
     engine::Resources::SetRoot(assets_);
     driver_.world().MakeCurrent();
     driver_.world().GetSystem<services::ServicePumpSystem>();
+    // What the rewards controller does when the real scene starts.
+    services::TestAdService* ads = services::Services::LocalAds();
+    ads->Initialize(services::AdFormat::Rewarded, {std::string(32, 'b')});
+    ads->Initialize(services::AdFormat::Banner, {std::string(32, 'c')});
+    ads->Initialize(services::AdFormat::Interstitial, {std::string(32, 'a')});
   }
   ~GameplayScene() { driver_.ResetWorld(); }
 
@@ -148,14 +153,8 @@ class GameplayScene {
   std::string Text(const engine::Ref<game::UiText>& label) const { return game::GetUiText(label.get()); }
   bool Shown(const engine::Ref<engine::GameObject>& object) const { return object && object->activeSelf(); }
 
-  // Interstitials and rewarded videos ready to show.
-  void ReadyAds() {
-    services::TestAdService* ads = services::Services::LocalAds();
-    ads->Initialize(services::AdFormat::Interstitial, {std::string(32, 'a')});
-    ads->Initialize(services::AdFormat::Rewarded, {std::string(32, 'b')});
-    ads->Initialize(services::AdFormat::Banner, {std::string(32, 'c')});
-    Wait(ads->timings().loadSeconds + 0.25f);
-  }
+  // Lets the advertisements finish loading.
+  void ReadyAds() { Wait(services::Services::LocalAds()->timings().loadSeconds + 0.25f); }
 
   // Events of one service from the run's event log, in order.
   std::vector<nlohmann::json> Events(std::string_view service) const {
