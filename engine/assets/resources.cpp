@@ -20,6 +20,7 @@ struct LoaderEntry {
 
 struct State {
   std::map<AssetType, LoaderEntry> loaders;
+  std::vector<AssetType> order;
   std::map<std::pair<AssetType, std::string>, std::weak_ptr<void>> cache;
   std::vector<std::pair<AssetType, std::string>> loading;  // for files that refer back to themselves
   std::filesystem::path root = PELLOMAR_ASSET_ROOT;
@@ -41,7 +42,30 @@ std::string Normalize(std::string_view path) {
 }  // namespace
 
 void Resources::RegisterLoader(AssetType type, std::string typeName, std::string extension, Loader loader) {
+  if (!S().loaders.count(type)) S().order.push_back(type);
   S().loaders[type] = {std::move(typeName), std::move(extension), std::move(loader)};
+}
+
+std::vector<AssetType> Resources::KindsFor(std::string_view extension) {
+  std::vector<AssetType> out;
+  for (AssetType t : S().order)
+    if (S().loaders[t].extension == extension) out.push_back(t);
+  return out;
+}
+
+std::shared_ptr<void> Resources::LoadFile(AssetType type, const std::filesystem::path& file, LoadErrors& errors) {
+  auto it = S().loaders.find(type);
+  if (it == S().loaders.end()) {
+    errors.Add(file.string(), "", "no loader is registered for this kind of asset");
+    return nullptr;
+  }
+  const Loader loader = it->second.loader;
+  try {
+    return loader(file, ResourcePathOf(file), errors);
+  } catch (const std::exception& e) {
+    errors.Add(file.string(), "", fmt::format("could not be read: {}", e.what()));
+    return nullptr;
+  }
 }
 
 bool Resources::HasLoader(AssetType type) { return S().loaders.count(type) != 0; }

@@ -34,6 +34,10 @@ class Resources {
                                                 LoadErrors& e) -> std::shared_ptr<void> { return loader(f, p, e); });
   }
   static bool HasLoader(AssetType type);
+  // The kinds whose files end in `extension`, in registration order.
+  static std::vector<AssetType> KindsFor(std::string_view extension);
+  // Reads one file with the kind's loader, bypassing the cache (for checks).
+  static std::shared_ptr<void> LoadFile(AssetType type, const std::filesystem::path& file, LoadErrors& errors);
   static std::string TypeName(AssetType type);
 
   // The folder "Assets/" stands for (assets/ in the source tree by default).

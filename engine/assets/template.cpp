@@ -283,7 +283,7 @@ Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& fileName,
                                           const std::string& resourcePath, LoadErrors& errors) {
-  if (!NestingWithin(text, 2 * kMaxDepth + 16)) {
+  if (!NestingWithinLimit(text)) {
     errors.Add(fileName, "", fmt::format("nested deeper than this loader accepts ({} levels of objects)", kMaxDepth));
     return nullptr;
   }
@@ -323,6 +323,8 @@ void Template::RegisterLoader() {
         return t;
       });
 }
+
+bool Template::NestingWithinLimit(std::string_view text) { return NestingWithin(text, 2 * kMaxDepth + 16); }
 
 uint64_t Template::IdOf(const GameObject& prototype) const {
   auto it = ids_.find(&prototype);

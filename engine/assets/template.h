@@ -58,6 +58,8 @@ class Template {
 
   // Files deeper than this are refused rather than risk the stack.
   static constexpr int kMaxDepth = 64;
+  // Whether the raw text's brackets stay within what the loader accepts.
+  static bool NestingWithinLimit(std::string_view text);
 
  private:
   Template();

@@ -5,11 +5,29 @@
 #include "engine/assets/template.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <optional>
 
 #include <fstream>
 #include <sstream>
 
 namespace engine {
+namespace {
+
+// The top-level keys only a template or scene has.
+bool LooksLikeTemplate(const std::string& text) {
+  if (!Template::NestingWithinLimit(text)) return true;
+  try {
+    const auto doc = nlohmann::json::parse(text);
+    return !doc.is_object() || doc.contains("root") || doc.contains("objects");
+  } catch (const nlohmann::json::exception&) {
+    return true;  // the template parser gives the error line
+  }
+}
+
+}  // namespace
 
 int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
   LoadErrors errors;
@@ -33,7 +51,29 @@ int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
       }
       continue;
     }
-    Template::Parse(text, file, Resources::ResourcePathOf(file), errors);
+    if (LooksLikeTemplate(text) || std::filesystem::path(file).extension() != ".json") {
+      Template::Parse(text, file, Resources::ResourcePathOf(file), errors);
+      continue;
+    }
+    // Some other module's kind (animation clips, controllers ...): fine when
+    // one of the loaders for the extension takes it; otherwise the problems
+    // of the loader that came closest.
+    std::optional<LoadErrors> closest;
+    bool taken = false;
+    for (AssetType kind : Resources::KindsFor(".json")) {
+      if (kind == AssetTypeOf<Template>()) continue;
+      LoadErrors attempt;
+      if (Resources::LoadFile(kind, file, attempt) && attempt.empty()) {
+        taken = true;
+        break;
+      }
+      if (!closest || attempt.size() < closest->size()) closest = attempt;
+    }
+    if (taken) continue;
+    if (closest && !closest->empty())
+      errors.Append(*closest);
+    else
+      Template::Parse(text, file, Resources::ResourcePathOf(file), errors);
   }
   if (errors.empty()) {
     out << "ok\n";

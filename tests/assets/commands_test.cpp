@@ -41,6 +41,32 @@ TEST_F(CommandsTest, ValidatePrintsOneLinePerProblemAcrossFiles) {
   EXPECT_EQ(lines[3], (root_ / "none.json").string() + ": cannot be opened");
 }
 
+// Another module's kind of file, with its own loader.
+struct Note {
+  std::string text;
+};
+
+TEST_F(CommandsTest, ValidateChecksOtherKindsThroughTheirLoaders) {
+  Resources::RegisterLoader<Note>("note", ".json",
+                                  [](const std::filesystem::path& file, const std::string&, LoadErrors& errors) {
+                                    std::ifstream in(file);
+                                    const Json doc = Json::parse(in, nullptr, false);
+                                    if (!doc.is_object() || doc.value("type", "") != "Note" || !doc.contains("text")) {
+                                      errors.Add(file.string(), "text", "a note needs a text");
+                                      return std::shared_ptr<Note>();
+                                    }
+                                    return std::make_shared<Note>(Note{doc["text"].get<std::string>()});
+                                  });
+  const auto good = Write("Notes/Good.json", R"({"type": "Note", "text": "hello"})");
+  const auto bad = Write("Notes/Bad.json", R"({"type": "Note"})");
+  std::ostringstream out;
+  EXPECT_EQ(RunValidate({good.string()}, out), 0);
+  EXPECT_EQ(out.str(), "ok\n");
+  std::ostringstream badOut;
+  EXPECT_EQ(RunValidate({bad.string()}, badOut), 1);
+  EXPECT_EQ(badOut.str(), bad.string() + ": text: a note needs a text\n");
+}
+
 TEST_F(CommandsTest, EditSetsAFieldRunsTheEditCallbacksAndWritesBack) {
   const auto file = Write("Prefabs/Ring.json", R"({"root": {"id": 7, "name": "Ring", "components": [
       {"type": "RingBuilder", "fields": {"count": 0, "radius": 2}},

@@ -1,10 +1,8 @@
 // pellomar-edit FILE [--set Component.field=value]... [--run Component.Method]...
 // The editing tool the content tools (collider ring, wall grid, coin row ...)
 // run through: see engine/assets/edit_command.h.
-#include "engine/animation/animator.h"
-#include "engine/assets/assets_module.h"
 #include "engine/assets/edit_command.h"
-#include "game/gameplay/gameplay_components.h"
+#include "game/shared/content_types.h"
 
 #include <CLI/CLI.hpp>
 
@@ -19,8 +17,6 @@ int main(int argc, char** argv) {
   app.add_option("-o,--output", request.output, "Write here instead of over the file");
   CLI11_PARSE(app, argc, argv);
 
-  engine::RegisterAssetLoaders();
-  engine::RegisterAnimationComponents();
-  game::RegisterGameplayComponents();
+  game::RegisterContentTypes();
   return engine::RunEdit(request, std::cout);
 }

@@ -1,0 +1,25 @@
+#include "game/shared/content_types.h"
+
+#include "engine/animation/animation_loader.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/assets_module.h"
+#include "engine/physics/physics.h"
+#include "game/gameplay/gameplay_components.h"
+#include "game/player/ik_components.h"
+#include "game/player/player_controller.h"
+#include "game/world/map_controller.h"
+
+namespace game {
+
+void RegisterContentTypes() {
+  engine::RegisterAssetLoaders();
+  engine::RegisterAnimationLoaders();
+  engine::RegisterAnimationComponents();
+  engine::RegisterPhysicsComponents();
+  RegisterGameplayComponents();
+  RegisterPlayerComponents();
+  RegisterIKComponents();
+  RegisterWorldComponents();
+}
+
+}  // namespace game
