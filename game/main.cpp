@@ -1,12 +1,10 @@
 // pellomar: for now this prints what the game will be; the playable game with
 // its headless autoplay arrives as the subsystems land.
-#include "engine/animation/animator.h"
 #include "engine/app/showcase_scene.h"
 #include "engine/app/windowed_app.h"
-#include "engine/assets/assets_module.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/validate_command.h"
-#include "game/gameplay/gameplay_components.h"
+#include "game/shared/content_types.h"
 #include "services/services.h"
 
 #include <CLI/CLI.hpp>
@@ -15,17 +13,6 @@
 #include <iostream>
 #include <string>
 #include <vector>
-
-namespace {
-
-// Every type content files may name; must run before any content is read.
-void RegisterContentTypes() {
-  engine::RegisterAssetLoaders();
-  engine::RegisterAnimationComponents();
-  game::RegisterGameplayComponents();
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Pellomar"};
@@ -42,7 +29,7 @@ int main(int argc, char** argv) {
   CLI11_PARSE(app, argc, argv);
 
   if (!validateFiles.empty()) {
-    RegisterContentTypes();
+    game::RegisterContentTypes();
     return engine::RunValidate(validateFiles, std::cout);
   }
 
