@@ -9,6 +9,7 @@
 #include "game/gameplay/save_load.h"
 #include "services/services.h"
 
+#include <algorithm>
 #include <string>
 
 namespace game {
@@ -77,7 +78,10 @@ void GameplayManager::SetRemoteZoneIndexes() {
     const int value = c == '-' ? -1 : c - '0';
     zoneIndexesArray[i] = engine::Clamp(value, 1, kMaxZones);
   }
-  const size_t zoneCount = zones.size();
+  if (zones.size() > zoneIndexesArray.size())
+    engine::log::Warn("GameplayManager: {} zones authored but the zone order has room for {}; the rest never play",
+                      zones.size(), zoneIndexesArray.size());
+  const size_t zoneCount = std::min(zones.size(), zoneIndexesArray.size());
   for (size_t i = 0; i < zoneCount && i < zoneIndexesArray.size(); ++i)
     if (static_cast<size_t>(zoneIndexesArray[i]) > zoneCount)
       engine::log::Warn("GameplayManager: \"{}\" {} names zone {} but only {} are authored; block {} plays zone {}",

@@ -31,6 +31,8 @@ TEST(ZoneOrder, ZonesOfLevelsFollowTheRemoteOrder) {
       // Digits naming zones that were never authored play the block's own zone.
       {R"({"ZonesUpdate": 75})", 3, {{0, 0}, {5, 1}, {10, 2}, {15, 0}}},
       {R"({"ZonesUpdate": 93})", 3, {{0, 0}, {5, 2}, {10, 2}}},
+      // More zones than the order has room for: the order's seven cycle.
+      {R"({})", 8, {{30, 6}, {35, 0}, {39, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tuning << " with " << c.zoneCount << " zones");
