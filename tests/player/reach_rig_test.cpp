@@ -116,8 +116,8 @@ TEST_F(ReachRig, IKControllerGripsByType) {
     IKController::Type type;
     bool right, left, turns;
   } cases[] = {{IKController::Type::Right, true, false, false},
+               {IKController::Type::Both, true, true, true},  // from Right: the right hand now turns too
                {IKController::Type::Left, false, true, false},
-               {IKController::Type::Both, true, true, true},
                {IKController::Type::None, false, false, false}};
   for (const Case& c : cases) {
     ik->SetType(c.type);
