@@ -73,6 +73,8 @@ struct BodyRecord {
   btTransform principalInverse = btTransform::getIdentity();
   btVector3 inertia{0, 0, 0};
   std::vector<ColliderRecord*> parts;
+  // Shapes of parts that left, still held by the body's shape until it is rebuilt.
+  std::vector<std::unique_ptr<btCollisionShape>> retired;
   std::vector<ColliderRecord*> triggers;
   ObjectInfo info;
   uint64_t seenVersion = ~uint64_t{0};

@@ -257,6 +257,8 @@ void Impl::RemoveBody(Rigidbody& rb) {
     j->dirty = true;
     jointsDirty = true;
   }
+  if (rec->inWorld) dynamics->removeRigidBody(rec->body.get());
+  rec->inWorld = false;
   // Its colliders fall back to another ancestor's body or become static.
   const auto parts = rec->parts;
   const auto triggers = rec->triggers;
@@ -265,7 +267,6 @@ void Impl::RemoveBody(Rigidbody& rb) {
     DetachCollider(*c);
     RemoveOwnObject(*c);
   }
-  if (rec->inWorld) dynamics->removeRigidBody(rec->body.get());
   rb.record_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& r) { return r.get() == rec; });
   bodies.erase(it);
@@ -298,7 +299,13 @@ void Impl::DetachCollider(ColliderRecord& c) {
   if (BodyRecord* b = c.body) {
     auto& list = c.placement == Placement::Part ? b->parts : b->triggers;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
-    if (c.placement == Placement::Part) b->dirty = true;
+    if (c.placement == Placement::Part) {
+      b->dirty = true;
+      if (c.shape) {
+        c.shape->setUserPointer(nullptr);
+        b->retired.push_back(std::move(c.shape));
+      }
+    }
   }
   c.body = nullptr;
   if (c.placement == Placement::Part) c.shape.reset();
@@ -508,6 +515,7 @@ void Impl::RebuildBody(BodyRecord& b) {
   }
   b.body->setWorldTransform(pose);
   b.body->setInterpolationWorldTransform(pose);
+  b.retired.clear();
   RefreshBody(b);
   if (!rb.isKinematic_) {
     b.body->setLinearVelocity(linear);
