@@ -27,6 +27,15 @@ bool LooksLikeTemplate(const std::string& text) {
   }
 }
 
+bool HasTypeKey(const std::string& text) {
+  try {
+    const auto doc = nlohmann::json::parse(text);
+    return doc.is_object() && doc.contains("type");
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
@@ -70,7 +79,9 @@ int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
       if (!closest || attempt.size() < closest->size()) closest = attempt;
     }
     if (taken) continue;
-    if (closest && !closest->empty())
+    if (!HasTypeKey(text)) {
+      errors.Add(file, "", "not a content file (expected a template, a scene, the scene list or an asset with a \"type\")");
+    } else if (closest && !closest->empty())
       errors.Append(*closest);
     else
       Template::Parse(text, file, Resources::ResourcePathOf(file), errors);
