@@ -61,6 +61,8 @@ void Animator::OnEnable() { world().GetSystem<AnimationSystem>().Add(this); }
 
 void Animator::OnDisable() {
   if (auto* s = world().FindSystem<AnimationSystem>()) s->Remove(this);
+  // While off, the bones belong to whoever moves them (a ragdoll, say).
+  ikRestore_.clear();
 }
 
 // --- controller ------------------------------------------------------------
@@ -646,6 +648,11 @@ void Animator::SolveArm(AvatarIKGoal goal, float layerWeight) {
     WarnOnce(fmt::format("no {} arm chain for IK", right ? "right" : "left"));
     return;
   }
+  for (Transform* bone : {upper, lower, hand}) {
+    const bool known = std::any_of(ikRestore_.begin(), ikRestore_.end(),
+                                   [bone](const IKRestore& r) { return r.bone.get() == bone; });
+    if (!known) ikRestore_.push_back({bone, bone->localRotation()});
+  }
   SolveTwoBoneIK(*upper, *lower, *hand, TwoBoneGoal{g.position, wp, g.hint, wh});
   if (wr > 0.0f) hand->SetRotation(Lerp(hand->rotation(), g.rotation, wr));
 }
@@ -672,6 +679,9 @@ void Animator::Evaluate(float deltaTime) {
   EnsureBound();
   const float step = std::isfinite(deltaTime) ? deltaTime * speed : 0.0f;
   for (size_t li = 0; li < layers_.size(); ++li) Advance(static_cast<int>(li), step);
+  for (const IKRestore& r : ikRestore_)
+    if (Transform* t = r.bone.get()) t->SetLocalRotation(r.localRotation);
+  ikRestore_.clear();
   SamplePose();
   Ref<Animator> self(this);
   const uint64_t generation = generation_;

@@ -194,6 +194,13 @@ class Animator final : public Component {
   std::vector<std::pair<const AnimationClip*, float>> motionScratch_;
   std::vector<PendingEvent> pendingEvents_;
   std::array<IKGoalState, 2> ik_{};
+  // Arm bones as they were before last frame's IK, put back before sampling so
+  // a hand let go returns to the animation even where no clip moves its bones.
+  struct IKRestore {
+    Ref<Transform> bone;
+    Quat localRotation;
+  };
+  std::vector<IKRestore> ikRestore_;
   std::array<Ref<Transform>, static_cast<size_t>(HumanBone::Count)> humanBones_{};
   std::array<bool, static_cast<size_t>(HumanBone::Count)> humanBonesLooked_{};
   mutable std::vector<std::string> warned_;

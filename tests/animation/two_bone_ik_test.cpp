@@ -104,14 +104,15 @@ TEST_F(TwoBoneIK, AnimatorRunsTheIKPassAfterSamplingOnLayersThatHaveIt) {
   EXPECT_LT(Angle(hand->rotation(), pivot->rotation()), 0.1f);
   EXPECT_LT(ElbowOffHint(reacher->hint), 1.0f);
 
-  // With the grip layer switched off, no pass and the arm goes back to the clip.
+  // With the grip layer switched off there is no pass, and the arm goes back to
+  // its pose, though no clip moves it.
   animator->SetLayerWeight(1, 0.0f);
   reacher->layers.clear();
-  upper->SetLocalRotation(kIdentity);
-  lower->SetLocalRotation(kIdentity);
   driver.Step();
   EXPECT_TRUE(reacher->layers.empty());
+  EXPECT_EQ(upper->localRotation(), kIdentity);
   EXPECT_EQ(lower->localRotation(), kIdentity);
+  EXPECT_EQ(hand->localRotation(), kIdentity);
 }
 
 }  // namespace
