@@ -63,9 +63,19 @@ class Capture final : public FieldVisitor {
   std::vector<TapeEntry>& tape_;
 };
 
+World* WorldOf(Object* o) {
+  if (auto* go = dynamic_cast<GameObject*>(o)) return &go->world();
+  if (auto* c = dynamic_cast<Component*>(o)) return &c->world();
+  return nullptr;
+}
+
 class Apply final : public FieldVisitor {
  public:
-  Apply(const std::vector<TapeEntry>& tape, const Remap& remap) : tape_(tape), remap_(remap) {}
+  // `foreign`: the source's world when it is not the copy's; references into
+  // it that leave the copied tree are cleared, so no copy ever points into
+  // another world (a template's prototypes, say).
+  Apply(const std::vector<TapeEntry>& tape, const Remap& remap, World* foreign)
+      : tape_(tape), remap_(remap), foreign_(foreign) {}
   bool broken() const { return broken_; }
 
   void Bool(std::string_view, bool& v) override {
@@ -133,10 +143,13 @@ class Apply final : public FieldVisitor {
   Object* Map(Object* o) const {
     if (!o) return nullptr;
     auto it = remap_.find(o);
-    return it == remap_.end() ? o : it->second;
+    if (it != remap_.end()) return it->second;
+    if (foreign_ && WorldOf(o) == foreign_) return nullptr;
+    return o;
   }
   const std::vector<TapeEntry>& tape_;
   const Remap& remap_;
+  World* foreign_;
   size_t at_ = 0;
   bool broken_ = false;
 };
@@ -183,7 +196,8 @@ struct Builder {
       tape.clear();
       Capture capture(tape);
       src->VisitFields(capture);
-      Apply apply(tape, remap);
+      World* from = &src->world();
+      Apply apply(tape, remap, from == &world ? nullptr : from);
       dst->VisitFields(apply);
       if (apply.broken())
         log::Error("copying '{}': {} visited its fields differently on the copy; some fields keep their defaults",

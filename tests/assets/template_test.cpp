@@ -134,6 +134,24 @@ TEST_F(TemplateTest, CopyingALiveObjectCopiesItsCurrentStateAndKeepsOutsideRefer
   EXPECT_EQ(copy->transform().Find("Body")->localScale(), Vec3{2.0f});
 }
 
+TEST_F(TemplateTest, ACopyNeverPointsIntoAnotherWorld) {
+  // Copying one root of a scene: its reference to the other root has nothing
+  // to point at in the copy and reads as empty, not as the prototype.
+  auto t = ParseOk(R"({"objects": [
+      {"id": 1, "name": "A", "components": [{"type": "Walker", "fields": {"target": 2, "limbs": [{"bone": 1}]}}]},
+      {"id": 2, "name": "B"}]})");
+  ASSERT_TRUE(t);
+  World world;
+  GameObject* a = t->Instantiate(world);
+  Walker* w = a->GetComponent<Walker>();
+  EXPECT_EQ(w->target.get(), nullptr);
+  EXPECT_EQ(w->limbs[0].bone.get(), &a->transform());
+  // Between two live worlds likewise.
+  World other;
+  GameObject* b = ObjectCopier::Copy(*a, other, {});
+  EXPECT_EQ(b->GetComponent<Walker>()->limbs[0].bone.get(), &b->transform());
+}
+
 TEST_F(TemplateTest, CopyUnderAParentAtAPose) {
   auto t = ParseOk(kEnemyTemplate);
   ASSERT_TRUE(t);
