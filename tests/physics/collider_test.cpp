@@ -74,6 +74,29 @@ TEST_F(ColliderTest, ChildCollidersBelongToTheNearestBodyAbove) {
   EXPECT_NEAR(leg->transform().position().y, 0.5f, 0.05f);
 }
 
+TEST_F(ColliderTest, PartsLeavingABodyAreSafeAndTheRestFallsBack) {
+  GameObject* root = Object("root", {0, 5, 0});
+  auto* rb = root->AddComponent<Rigidbody>();
+  GameObject* a = Object("a", {0, 5, 2}, &root->transform());
+  a->AddComponent<BoxCollider>();
+  GameObject* b = Object("b", {0, 5, 4}, &root->transform());
+  auto* sphere = b->AddComponent<SphereCollider>();
+  Steps(1);
+  world().DestroyImmediate(a->GetComponent<BoxCollider>());
+  // Queried before any step: the body's shape is rebuilt without the box.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(b->transform().position() - Vec3(0, 0, 5), {0, 0, 1}, hit));
+  EXPECT_EQ(hit.collider, sphere);
+  world().DestroyImmediate(rb);
+  Steps(10);
+  EXPECT_EQ(sphere->attachedRigidbody(), nullptr);  // static now: it stays where it was
+  const Vec3 where = b->transform().position();
+  Steps(20);
+  ExpectNear(b->transform().position(), where, 1e-6f);
+  ASSERT_TRUE(Physics::Raycast(where - Vec3(0, 0, 5), {0, 0, 1}, hit));
+  EXPECT_EQ(hit.rigidbody, nullptr);
+}
+
 TEST_F(ColliderTest, ASphereRadiusChangedAtRunTimeTakesEffect) {
   Ground();
   Rigidbody* ball = BodySphere("ball", {0, 0.5f, 0});
