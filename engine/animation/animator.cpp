@@ -131,6 +131,11 @@ void Animator::ApplyController() {
   ++generation_;
 }
 
+void Animator::Sync() const {
+  const bool pathPending = !controller.asset && !controller.path.empty() && controller.path != triedPath_;
+  if (controller.asset != active_ || pathPending) const_cast<Animator*>(this)->ApplyController();
+}
+
 // --- parameters -------------------------------------------------------------
 
 void Animator::WarnOnce(const std::string& what) const {
@@ -140,6 +145,7 @@ void Animator::WarnOnce(const std::string& what) const {
 }
 
 const AnimatorParameter* Animator::Param(std::string_view n, AnimatorParameterType type, int* index) const {
+  Sync();
   if (!active_) {
     WarnOnce(fmt::format("no controller, parameter '{}' ignored", n));
     return nullptr;
@@ -159,12 +165,10 @@ const AnimatorParameter* Animator::Param(std::string_view n, AnimatorParameterTy
 }
 
 void Animator::SetBool(std::string_view n, bool value) {
-  ApplyController();
   int i;
   if (Param(n, AnimatorParameterType::Bool, &i)) params_[static_cast<size_t>(i)].b = value;
 }
 void Animator::SetFloat(std::string_view n, float value) {
-  ApplyController();
   int i;
   if (!std::isfinite(value)) {
     WarnOnce(fmt::format("parameter '{}' given a value that is not a number", n));
@@ -173,17 +177,14 @@ void Animator::SetFloat(std::string_view n, float value) {
   if (Param(n, AnimatorParameterType::Float, &i)) params_[static_cast<size_t>(i)].f = value;
 }
 void Animator::SetInteger(std::string_view n, int value) {
-  ApplyController();
   int i;
   if (Param(n, AnimatorParameterType::Int, &i)) params_[static_cast<size_t>(i)].i = value;
 }
 void Animator::SetTrigger(std::string_view n) {
-  ApplyController();
   int i;
   if (Param(n, AnimatorParameterType::Trigger, &i)) params_[static_cast<size_t>(i)].b = true;
 }
 void Animator::ResetTrigger(std::string_view n) {
-  ApplyController();
   int i;
   if (Param(n, AnimatorParameterType::Trigger, &i)) params_[static_cast<size_t>(i)].b = false;
 }
@@ -203,19 +204,31 @@ bool Animator::IsTriggerSet(std::string_view n) const {
   int i;
   return Param(n, AnimatorParameterType::Trigger, &i) ? params_[static_cast<size_t>(i)].b : false;
 }
-bool Animator::HasParameter(std::string_view n) const { return active_ && active_->FindParameter(n) >= 0; }
+bool Animator::HasParameter(std::string_view n) const {
+  Sync();
+  return active_ && active_->FindParameter(n) >= 0;
+}
 
 // --- layers and states --------------------------------------------------------
 
-int Animator::GetLayerIndex(std::string_view n) const { return active_ ? active_->FindLayer(n) : -1; }
+int Animator::layerCount() const {
+  Sync();
+  return static_cast<int>(layers_.size());
+}
+
+int Animator::GetLayerIndex(std::string_view n) const {
+  Sync();
+  return active_ ? active_->FindLayer(n) : -1;
+}
 
 float Animator::GetLayerWeight(int layer) const {
+  Sync();
   if (layer < 0 || layer >= layerCount()) return 0.0f;
   return layers_[static_cast<size_t>(layer)].weight;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
-  ApplyController();
+  Sync();
   if (layer < 0 || layer >= layerCount()) {
     WarnOnce(fmt::format("no layer {}", layer));
     return;
@@ -224,7 +237,7 @@ void Animator::SetLayerWeight(int layer, float weight) {
 }
 
 void Animator::Play(std::string_view state, int layer, float normalizedTime) {
-  ApplyController();
+  Sync();
   const int s = active_ ? active_->FindState(layer, state) : -1;
   if (s < 0) {
     WarnOnce(fmt::format("no state '{}' on layer {}", state, layer));
@@ -236,6 +249,7 @@ void Animator::Play(std::string_view state, int layer, float normalizedTime) {
 }
 
 const std::string& Animator::GetCurrentStateName(int layer) const {
+  Sync();
   if (!active_ || layer < 0 || layer >= layerCount()) return kNoState;
   const int s = layers_[static_cast<size_t>(layer)].current.state;
   return s < 0 ? kNoState : active_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(s)].name;
@@ -674,7 +688,7 @@ void Animator::RunIK() {
 }
 
 void Animator::Evaluate(float deltaTime) {
-  ApplyController();
+  Sync();
   if (!active_) return;
   EnsureBound();
   const float step = std::isfinite(deltaTime) ? deltaTime * speed : 0.0f;

@@ -53,6 +53,7 @@ class Animator final : public Component {
   std::vector<EventBinding> eventBindings;
 
   void VisitFields(FieldVisitor& v) override;
+  void Awake() override { ApplyController(); }
   void OnEnable() override;
   void OnDisable() override;
   void OnValidate() override { SetController(controller); }
@@ -79,7 +80,7 @@ class Animator final : public Component {
   bool HasParameter(std::string_view name) const;
 
   // --- layers ---
-  int layerCount() const { return static_cast<int>(layers_.size()); }
+  int layerCount() const;
   int GetLayerIndex(std::string_view name) const;
   float GetLayerWeight(int layer) const;
   // Clamped to 0..1; out-of-range layers are ignored.
@@ -158,6 +159,9 @@ class Animator final : public Component {
   void EnsureBound();
   void Bind();
   void ApplyController();
+  // Readers see the controller in the field even before the first frame (the
+  // game asks HasParameter from its first-run callbacks).
+  void Sync() const;
   float StateLength(const AnimatorState& s) const;
   float StateSpeed(const AnimatorState& s) const;
   bool StateLoops(const AnimatorState& s) const;

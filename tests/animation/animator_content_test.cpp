@@ -27,6 +27,9 @@ TEST(AnimatorContent, TemplateCopiesShareTheControllerAndPlayOnTheirOwn) {
   auto* animA = a->GetComponent<Animator>();
   auto* animB = b->GetComponent<Animator>();
   ASSERT_TRUE(animA && animB);
+  // Readable at once: enemies ask for their parameters in their first-run callbacks.
+  EXPECT_TRUE(animA->HasParameter("Moving"));
+  EXPECT_EQ(animA->layerCount(), 1);
   EXPECT_FLOAT_EQ(animA->speed, 1.5f);
   EXPECT_EQ(animA->controller.asset, animB->controller.asset);
   animA->SetBool("Moving", true);
