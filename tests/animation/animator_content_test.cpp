@@ -49,5 +49,29 @@ TEST(AnimatorContent, ControllerPathThatDoesNotLoadRefusesTheTemplate) {
   EXPECT_NE(errors.Lines().front().find("missing animation controller"), std::string::npos) << errors.Lines().front();
 }
 
+TEST(AnimatorContent, EventBindingsRouteAClipEventToActionsInTheTemplate) {
+  RegisterAnimationComponents();
+  LoadErrors errors;
+  auto weapon = Template::Parse(R"({"format": 1, "root": {"id": 1, "name": "Weapon",
+    "components": [{"type": "Animator", "fields": {"controller": "Assets/Animations/Controllers/Weapon",
+      "eventBindings": [{"function": "InvokeEvent",
+                         "actions": [{"target": 3, "method": "SetActive", "argument": false}]}]}}],
+    "children": [{"id": 2, "name": "Pole"}, {"id": 3, "name": "Skewer"}]}})",
+                                "Weapon.json", "Assets/Weapon", errors);
+  ASSERT_TRUE(weapon) << errors.Lines().front();
+  HeadlessDriver driver;
+  GameObject* copy = weapon->Instantiate(driver.world());
+  Transform* skewerBone = copy->transform().Find("Skewer");
+  ASSERT_TRUE(skewerBone);
+  GameObject* skewer = &skewerBone->gameObject();
+  auto* animator = copy->GetComponent<Animator>();
+  driver.StepSeconds(0.3f);
+  animator->SetTrigger("Throw");
+  driver.StepSeconds(0.3f);
+  EXPECT_TRUE(skewer->activeSelf());  // not yet at the release
+  driver.StepSeconds(0.5f);
+  EXPECT_FALSE(skewer->activeSelf());  // the copy's own object, not the prototype's
+}
+
 }  // namespace
 }  // namespace test
