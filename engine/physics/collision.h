@@ -30,8 +30,10 @@ struct Impl;
 struct Collision {
   Collider* collider = nullptr;    // the other collider
   Rigidbody* rigidbody = nullptr;  // its body, or null for a static collider
-  GameObject* gameObject = nullptr;  // the other collider's object
-  // The other body's transform when it has one, else the collider's.
+  // The other object of the collision: the other body's object when it has a
+  // body, else the collider's own object (collider->gameObject() gives that one).
+  GameObject* gameObject = nullptr;
+  // The transform of that object.
   Transform* transform = nullptr;
   // Velocity of the other side minus this side's, as they met (before the step solved the contact).
   Vec3 relativeVelocity{0.0f};

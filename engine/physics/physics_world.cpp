@@ -1065,8 +1065,8 @@ void Impl::DeliverEvent(const Event& e) {
     Collision col;
     col.collider = other;
     col.rigidbody = otherBody;
-    col.gameObject = &other->gameObject();
-    col.transform = otherBody ? &otherBody->transform() : &other->transform();
+    col.gameObject = otherBody ? &otherBody->gameObject() : &other->gameObject();
+    col.transform = &col.gameObject->transform();
     col.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
     col.impulse = side == 0 ? e.impulse : -e.impulse;
     col.contacts_ = e.contacts;

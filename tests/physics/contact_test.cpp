@@ -178,7 +178,7 @@ TEST_F(ContactTest, ObjectsMayBeDestroyedInsideCallbacks) {
 }
 
 TEST_F(ContactTest, BodiesHearAboutTheirChildCollidersAndDisabledComponentsToo) {
-  Ground();
+  auto* groundProbe = Ground()->AddComponent<ContactProbe>();
   GameObject* root = Object("root", {0, 2, 0});
   root->AddComponent<Rigidbody>();
   auto* rootProbe = root->AddComponent<ContactProbe>();
@@ -189,6 +189,9 @@ TEST_F(ContactTest, BodiesHearAboutTheirChildCollidersAndDisabledComponentsToo) 
   Steps(80);
   EXPECT_EQ(rootProbe->Count("CollisionEnter:Ground"), 1);
   EXPECT_EQ(footProbe->Count("CollisionEnter:Ground"), 1);
+  // Seen from the ground, the other object of the collision is the body's, not the foot's.
+  EXPECT_EQ(groundProbe->Count("CollisionEnter:root"), 1);
+  EXPECT_EQ(groundProbe->Count("CollisionEnter:foot"), 0);
   // An inactive object hears nothing.
   foot->SetActive(false);
   root->AddComponent<BoxCollider>();
