@@ -103,6 +103,12 @@ void PlayerController::VisitFields(engine::FieldVisitor& v) {
   v.Field("slowTimeAmount", slowTimeAmount);
 }
 
+void PlayerController::HoldInPlace(engine::Rigidbody* body) {
+  if (!body) return;
+  body->MovePosition(body->transform().position());
+  body->MoveRotation(body->transform().rotation());
+}
+
 void PlayerController::SetMoving(bool moving) {
   if (playerAnimator) playerAnimator->SetBool("Moving", moving);
 }
@@ -202,6 +208,7 @@ void PlayerController::ResetGameplay() {
   SetCharacterMovement(MovementType::Reset, 0.0f);
   SetCamera(CameraMode::TPS);
   if (weaponBody) weaponBody->SetRotation(engine::kIdentity);
+  HoldInPlace(weaponBody.get());
   if (tipController) tipController->ResetTip();
   SetShown(chargeParticle, false);
   SetActiveChargeRoutine(false);

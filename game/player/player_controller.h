@@ -166,6 +166,10 @@ class PlayerController : public engine::Behaviour {
   // An enemy weapon reached the player: kill its carrier, then die.
   void EnemyWeaponContact(engine::Rigidbody* weaponOwnerBody);
   void SetMoving(bool moving);
+  // Moves handed to a body apply at the next physics step; after placing a
+  // body by hand, this makes the pending move hold the new pose instead of
+  // carrying the body back to where a stopped routine was taking it.
+  static void HoldInPlace(engine::Rigidbody* body);
 
   engine::RoutineHandle slowMotionRoutine;
 };

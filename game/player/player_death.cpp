@@ -40,6 +40,7 @@ void PlayerController::Revive() {
   SetWeaponMovement(WeaponMovementTypes::Normal);
   SetCamera(CameraMode::FPS);
   if (weaponBody) weaponBody->SetRotation(engine::kIdentity);
+  HoldInPlace(weaponBody.get());
   if (weaponCollider) weaponCollider->SetIsTrigger(false);
   if (deathRoutine) StopRoutine(deathRoutine);
   // Not kept: a second revive starts a second one, and the first to end clears the flag.
@@ -72,6 +73,7 @@ void PlayerController::SetActiveRagdoll(bool value) {
     weapon->SetVelocity(engine::Vec3(0.0f));
   }
   transform().SetRotation(engine::kIdentity);
+  HoldInPlace(Rigidbody.get());
   if (weaponAnimator) weaponAnimator->SetEnabled(true);
   SetRagdollBodiesDynamic(false);
 }

@@ -17,7 +17,10 @@ void PlayerController::SetCharacterMovement(MovementType type, float newSpeed) {
     case MovementType::Normal: characterMovementRoutine = StartRoutine(CharacterMovement()); break;
     case MovementType::Charge: characterMovementRoutine = StartRoutine(ChargeMovement()); break;
     case MovementType::Idle: break;
-    case MovementType::Reset: transform().SetPosition(engine::Vec3(0.0f)); break;
+    case MovementType::Reset:
+      transform().SetPosition(engine::Vec3(0.0f));
+      HoldInPlace(Rigidbody.get());
+      break;
   }
 }
 

@@ -24,6 +24,8 @@ void PlayerController::SetWeaponMovement(WeaponMovementTypes type) {
       if (weaponBody) weaponBody->SetRotation(engine::kIdentity);
       break;
   }
+  // The stopped routine's last turn must not land after this.
+  HoldInPlace(weaponBody.get());
 }
 
 engine::Routine PlayerController::WeaponMovement() {

@@ -58,6 +58,21 @@ struct RigOptions {
   std::function<void(PlayerController&)> author;
 };
 
+// Options in one call: the route, the enemies, last touches to the player.
+inline RigOptions Level(std::vector<Vec3> route, std::vector<RigOptions::Enemy> enemies = {},
+                        std::function<void(PlayerController&)> author = {}) {
+  RigOptions o;
+  o.route = std::move(route);
+  o.enemies = std::move(enemies);
+  o.author = std::move(author);
+  return o;
+}
+inline RigOptions Authored(std::function<void(PlayerController&)> author) {
+  RigOptions o;
+  o.author = std::move(author);
+  return o;
+}
+
 class PlayerRig {
  public:
   explicit PlayerRig(const RigOptions& options = {})
