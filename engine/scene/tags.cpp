@@ -1,7 +1,11 @@
 #include "engine/scene/tags.h"
 
+#include "engine/log/log.h"
+
 #include <array>
+#include <limits>
 #include <mutex>
+#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -9,6 +13,7 @@ namespace {
 struct TagTable {
   std::mutex mutex;
   std::vector<std::string> names{"Untagged"};
+  std::unordered_map<std::string, Tag> ids{{"Untagged", Tags::kUntagged}};
 };
 
 TagTable& Table() {
@@ -42,10 +47,16 @@ std::array<std::string, Layers::kCount>& LayerNames() {
 Tag Tags::Get(std::string_view name) {
   auto& t = Table();
   std::lock_guard lock(t.mutex);
-  for (size_t i = 0; i < t.names.size(); ++i)
-    if (t.names[i] == name) return static_cast<Tag>(i);
+  if (auto it = t.ids.find(std::string(name)); it != t.ids.end()) return it->second;
+  if (t.names.size() > std::numeric_limits<Tag>::max()) {
+    // Content can name tags freely; a full table must not wrap onto old ids.
+    log::Error("tag '{}' refused: the tag table is full", name);
+    return kUntagged;
+  }
+  const Tag id = static_cast<Tag>(t.names.size());
   t.names.emplace_back(name);
-  return static_cast<Tag>(t.names.size() - 1);
+  t.ids.emplace(t.names.back(), id);
+  return id;
 }
 
 const std::string& Tags::Name(Tag tag) {
