@@ -279,7 +279,11 @@ Transform* Animator::GetBoneTransform(HumanBone bone) {
   const size_t i = static_cast<size_t>(bone);
   if (i >= humanBones_.size()) return nullptr;
   if (!humanBonesLooked_[i] || humanBones_[i].IsStale()) {
-    humanBones_[i] = FindByName(transform(), humanoid::Info(bone).name);
+    // The rig's own path first, the way clips reach the bones, so a ragdoll
+    // copy of the skeleton elsewhere under the figure is never picked; a
+    // figure built another way is searched by bone name.
+    Transform* t = transform().Find(humanoid::Info(bone).path);
+    humanBones_[i] = t ? t : FindByName(transform(), humanoid::Info(bone).name);
     humanBonesLooked_[i] = true;
   }
   return humanBones_[i].get();

@@ -106,7 +106,8 @@ class Animator final : public Component {
   Vec3 GetIKPosition(AvatarIKGoal goal) const;
   float GetIKPositionWeight(AvatarIKGoal goal) const;
 
-  // A bone of the humanoid rig, found by name under this object; null if absent.
+  // A bone of the humanoid rig: at its rig path under this object, else the
+  // first descendant of that name; null if absent.
   Transform* GetBoneTransform(HumanBone bone);
 
   // Finds the bones again (after the hierarchy under the object changed).
