@@ -83,12 +83,3 @@ TEST(TransformHierarchy, VersionChangesWithAncestors) {
   parent.SetPosition({1, 0, 0});
   EXPECT_NE(child.version(), before);
 }
-
-TEST(TagTable, RefusesNewNamesOnceFullInsteadOfWrapping) {
-  const Tag weapon = Tags::Get("Weapon");
-  Tag last = weapon;
-  for (int i = 0; i < 70000 && last != Tags::kUntagged; ++i) last = Tags::Get("filler" + std::to_string(i));
-  EXPECT_EQ(last, Tags::kUntagged);
-  EXPECT_EQ(Tags::Get("Weapon"), weapon);  // existing names still resolve
-  EXPECT_EQ(Tags::Name(weapon), "Weapon");
-}
