@@ -115,5 +115,26 @@ TEST_F(TwoBoneIK, AnimatorRunsTheIKPassAfterSamplingOnLayersThatHaveIt) {
   EXPECT_EQ(hand->localRotation(), kIdentity);
 }
 
+TEST_F(TwoBoneIK, ArmChainIsTheOneAtTheRigPathNotAnEarlierNamesake) {
+  // A ragdoll copy of the skeleton, first among the figure's children.
+  Transform* ragdoll = &world.CreateObject("RagdollHips", &figure->transform())->transform();
+  ragdoll->SetAsFirstSibling();
+  Transform* decoyArm = &world.CreateObject("RightArm", ragdoll)->transform();
+  Transform* decoyFore = &world.CreateObject("RightForeArm", decoyArm)->transform();
+  decoyFore->SetLocalPosition({0, -0.28f, 0});
+  world.CreateObject("RightHand", decoyFore)->transform().SetLocalPosition({0, -0.26f, 0});
+  clips["stand"] = PoseClip("Hips", {0, 1, 0});
+  Animate(R"({"type": "AnimatorController", "layers": [{"ikPass": true, "states": [{"name": "S", "clip": "stand"}]}]})");
+  auto* reacher = figure->AddComponent<Reacher>();
+  Transform* pivot = &world.CreateObject("Pivot")->transform();
+  pivot->SetPosition(upper->position() + Vec3{0.0f, -0.2f, 0.3f});
+  reacher->pivot = pivot;
+  reacher->hint = upper->position() + Vec3{1, 0, 0};
+  driver.Step();
+  EXPECT_EQ(animator->GetBoneTransform(HumanBone::RightArm), upper);
+  EXPECT_LT(glm::length(hand->position() - pivot->position()), 0.001f);
+  EXPECT_EQ(decoyArm->localRotation(), kIdentity);
+}
+
 }  // namespace
 }  // namespace test
