@@ -385,10 +385,9 @@ void Animator::MotionWeights(const AnimatorState& s, std::vector<std::pair<const
 
 float Animator::StateLength(const AnimatorState& s) const {
   if (s.clip) return s.clip->length();
-  std::vector<std::pair<const AnimationClip*, float>> w;
-  MotionWeights(s, w);
+  MotionWeights(s, motionScratch_);
   float len = 0.0f;
-  for (const auto& [clip, weight] : w) len += clip->length() * weight;
+  for (const auto& [clip, weight] : motionScratch_) len += clip->length() * weight;
   return std::max(len, AnimationClip::kMinLength);
 }
 
@@ -400,9 +399,9 @@ float Animator::StateSpeed(const AnimatorState& s) const {
 
 bool Animator::StateLoops(const AnimatorState& s) const {
   if (s.clip) return s.clip->loop;
-  std::vector<std::pair<const AnimationClip*, float>> w;
-  MotionWeights(s, w);
-  const auto& dominant = *std::max_element(w.begin(), w.end(), [](auto& a, auto& b) { return a.second < b.second; });
+  MotionWeights(s, motionScratch_);
+  const auto& dominant = *std::max_element(motionScratch_.begin(), motionScratch_.end(),
+                                           [](auto& a, auto& b) { return a.second < b.second; });
   return dominant.first->loop;
 }
 

@@ -196,7 +196,7 @@ class Animator final : public Component {
   std::vector<Quat> poseRot_, layerRot_;
   std::vector<float> layerPosW_, layerRotW_;
   std::vector<uint8_t> poseSet_;
-  std::vector<std::pair<const AnimationClip*, float>> motionScratch_;
+  mutable std::vector<std::pair<const AnimationClip*, float>> motionScratch_;
   std::vector<PendingEvent> pendingEvents_;
   std::array<IKGoalState, 2> ik_{};
   // Arm bones as they were before last frame's IK, put back before sampling so
