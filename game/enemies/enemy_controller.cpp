@@ -213,12 +213,14 @@ engine::Routine EnemyController::MovementRoutine() {
     const float r = animationTarget ? animationTarget->transform().localPosition().y : 0.0f;
     if (translationPower <= 0.0f || isDead) {
       // While the ragdoll is limp the animated body waits on the ground under it.
+      // Placed through the simulation, not by moving its object: the ragdoll
+      // hangs under this object and would be dragged along with it.
       if (ragdollTarget) {
         const Vec3 from = ragdollTarget->transform().position();
         engine::RaycastHit hit;
         const bool found = engine::Physics::Raycast(from, engine::axis::kDown, hit, r * 0.5f, gorundLayerMask,
                                                     engine::QueryTriggerInteraction::Ignore);
-        body->SetPosition(found ? hit.point : from - engine::axis::kUp * r);
+        body->MovePosition(found ? hit.point : from - engine::axis::kUp * r);
       }
       body->SetVelocity(Vec3(0.0f));
     } else {

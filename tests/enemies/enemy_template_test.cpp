@@ -1,0 +1,95 @@
+// The authored enemy templates: their limb tables and joints, and how the
+// figures behave in physics once woken.
+#include "engine/physics/character_joint.h"
+#include "tests/enemies/enemy_scene.h"
+
+#include <gmock/gmock.h>
+
+namespace enemy_test {
+namespace {
+
+const char* const kEnemies[] = {"Enemy", "EnemyRunner", "EnemyThrower", "EnemyRobot"};
+
+class EnemyTemplate : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(EnemyTemplate, LimbsFollowLimbIndexAndBelongToTheEnemy) {
+  EnemyScene scene;
+  EnemyController* e = scene.Spawn(GetParam(), Vec3(0, 0, 0));
+  ASSERT_NE(e, nullptr);
+  const char* names[] = {"Hips", "LeftUpLeg", "LeftLeg", "RightUpLeg", "RightLeg", "Spine",
+                         "LeftArm", "LeftForeArm", "Head", "RightArm", "RightForeArm"};
+  ASSERT_EQ(e->limbs.size(), 11u);
+  for (size_t i = 0; i < 11; ++i) {
+    const auto& limb = e->limbs[i];
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(limb.name, names[i]);
+    ASSERT_TRUE(limb.ragdoll);
+    ASSERT_TRUE(limb.animation);
+    EXPECT_EQ(limb.ragdoll->gameObject().name(), names[i]);
+    EXPECT_EQ(limb.animation->gameObject().name(), names[i]);
+    EXPECT_TRUE(limb.ragdollCollider) << "found when the enemy is created";
+    auto* contact = limb.ragdoll->GetComponent<game::RagdollCollision>();
+    ASSERT_NE(contact, nullptr);
+    EXPECT_EQ(contact->enemyController.get(), e);
+    auto* joint = limb.ragdoll->GetComponent<engine::CharacterJoint>();
+    if (i == 0) {
+      EXPECT_EQ(joint, nullptr) << "the hips are the ragdoll's root";
+    } else {
+      ASSERT_NE(joint, nullptr);
+      // Each limb hangs off the nearest limb body above it.
+      engine::Transform* up = limb.ragdoll->transform().parent();
+      while (up && !up->GetComponent<engine::Rigidbody>()) up = up->parent();
+      ASSERT_NE(up, nullptr);
+      EXPECT_EQ(joint->connectedBody(), up->GetComponent<engine::Rigidbody>());
+    }
+  }
+  EXPECT_EQ(e->animationTarget->name(), "Hips");
+  EXPECT_EQ(e->ragdollTarget.get(), &e->limbs[0].ragdoll->gameObject());
+  EXPECT_TRUE(e->triggerCollider && e->triggerCollider->isTrigger());
+  EXPECT_TRUE(e->deathCollider && !e->deathCollider->isTrigger());
+  // Dormant: the ragdoll waits switched off, the animated body frozen.
+  EXPECT_FALSE(e->ragdollTarget->activeSelf());
+  scene.Step();
+  EXPECT_EQ(e->animationBody->constraints(), engine::RigidbodyConstraints::FreezeAll);
+  EXPECT_EQ(e->cameraStatus, CameraStatus::Target);
+}
+
+// Woken and standing still, the figure holds its pose without jitter; let
+// go limp, it collapses onto the floor and comes to rest in one piece.
+TEST_P(EnemyTemplate, StandsStillAndFallsInOnePiece) {
+  EnemyScene scene;
+  EnemyController* e = scene.Spawn(GetParam(), Vec3(0, 0, 0), [](EnemyController& c) { c.canMove = false; });
+  ASSERT_NE(e, nullptr);
+  scene.Step();
+  e->Activate(scene.playerBody);
+  scene.StepSeconds(1.0f);
+  for (int i = 0; i < 50; ++i) {
+    scene.Step();
+    // The idle pose sways the arms a little; nothing shakes or sags.
+    ASSERT_LT(MaxLimbSpeed(*e), 2.0f) << "step " << i;
+    for (const auto& limb : e->limbs)
+      ASSERT_LT(glm::length(limb.ragdoll->position() - limb.animation->position()), 0.03f) << limb.name << " step " << i;
+  }
+  EXPECT_GT(e->limbs[8].ragdoll->position().y, 1.4f) << "standing upright";
+
+  e->translationPower = 0.0f;
+  e->canRecover = false;
+  e->SetActiveFall(true);
+  scene.StepSeconds(4.0f);
+  EXPECT_LT(MaxLimbSpeed(*e), 0.1f) << "at rest on the floor";
+  EXPECT_LT(e->limbs[8].ragdoll->position().y, 0.6f) << "fallen";
+  for (size_t i = 1; i < e->limbs.size(); ++i) {
+    // Joined limbs stay joined: each joint pivot sits on its parent body.
+    auto* joint = e->limbs[i].ragdoll->GetComponent<engine::CharacterJoint>();
+    engine::Rigidbody* parent = joint->connectedBody();
+    const Vec3 pivot = e->limbs[i].ragdoll->position();
+    const Vec3 expected = parent->transform().TransformPoint(joint->connectedAnchor());
+    EXPECT_LT(glm::length(pivot - expected), 0.05f) << e->limbs[i].name;
+  }
+  for (const auto& limb : e->limbs) EXPECT_GT(limb.ragdoll->position().y, -0.05f) << limb.name << " below the floor";
+}
+
+INSTANTIATE_TEST_SUITE_P(Authored, EnemyTemplate, ::testing::ValuesIn(kEnemies));
+
+}  // namespace
+}  // namespace enemy_test

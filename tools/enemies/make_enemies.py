@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""Writes the enemy templates under assets/Prefabs/Enemies/.
+
+Every enemy is the same figure twice over: the animated skeleton of the shared
+humanoid rig (docs/rigs.md) under "Hips", driven by the animator on the root,
+and an eleven-body ragdoll with the same hierarchy under "Ragdoll/Hips" that
+follows it. Writing them from one table keeps the two skeletons, the limb
+table (in LimbIndex order) and the joints in step; run it again after the rig
+or the limb sizes change:
+
+    python3 tools/enemies/make_enemies.py [--assets DIR]
+"""
+import argparse
+import json
+import os
+
+# The shared rig: name, parent, local rest position (metres, identity rotations).
+RIG = [
+    ("Hips", None, (0, 1.0, 0)),
+    ("LeftUpLeg", "Hips", (-0.1, -0.05, 0)),
+    ("LeftLeg", "LeftUpLeg", (0, -0.44, 0)),
+    ("LeftFoot", "LeftLeg", (0, -0.44, 0)),
+    ("RightUpLeg", "Hips", (0.1, -0.05, 0)),
+    ("RightLeg", "RightUpLeg", (0, -0.44, 0)),
+    ("RightFoot", "RightLeg", (0, -0.44, 0)),
+    ("Spine", "Hips", (0, 0.1, 0)),
+    ("Chest", "Spine", (0, 0.22, 0)),
+    ("LeftArm", "Chest", (-0.2, 0.2, 0)),
+    ("LeftForeArm", "LeftArm", (0, -0.28, 0)),
+    ("LeftHand", "LeftForeArm", (0, -0.26, 0)),
+    ("Head", "Chest", (0, 0.25, 0)),
+    ("RightArm", "Chest", (0.2, 0.2, 0)),
+    ("RightForeArm", "RightArm", (0, -0.28, 0)),
+    ("RightHand", "RightForeArm", (0, -0.26, 0)),
+    ("RightHandGrip", "RightHand", (0, -0.08, 0)),
+]
+
+# The ragdoll bodies in LimbIndex order: name, mass, joint parent body,
+# collider, joint limits (low twist, high twist, swing 1, swing 2) in degrees.
+LIMBS = [
+    ("Hips", 8.0, None, {"type": "BoxCollider", "center": [0, -0.02, 0], "size": [0.28, 0.2, 0.18]}, None),
+    ("LeftUpLeg", 5.0, "Hips", {"type": "CapsuleCollider", "center": [0, -0.22, 0], "radius": 0.075, "height": 0.44}, (-20, 70, 30, 30)),
+    ("LeftLeg", 3.0, "LeftUpLeg", {"type": "CapsuleCollider", "center": [0, -0.22, 0], "radius": 0.06, "height": 0.44}, (-80, 0, 10, 10)),
+    ("RightUpLeg", 5.0, "Hips", {"type": "CapsuleCollider", "center": [0, -0.22, 0], "radius": 0.075, "height": 0.44}, (-20, 70, 30, 30)),
+    ("RightLeg", 3.0, "RightUpLeg", {"type": "CapsuleCollider", "center": [0, -0.22, 0], "radius": 0.06, "height": 0.44}, (-80, 0, 10, 10)),
+    ("Spine", 10.0, "Hips", {"type": "BoxCollider", "center": [0, 0.21, 0], "size": [0.3, 0.42, 0.2]}, (-15, 15, 20, 20)),
+    ("LeftArm", 2.0, "Spine", {"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3}, (-70, 10, 50, 50)),
+    ("LeftForeArm", 1.5, "LeftArm", {"type": "CapsuleCollider", "center": [0, -0.17, 0], "radius": 0.05, "height": 0.34}, (-90, 0, 10, 10)),
+    ("Head", 4.0, "Spine", {"type": "SphereCollider", "center": [0, 0.11, 0], "radius": 0.12}, (-40, 25, 25, 25)),
+    ("RightArm", 2.0, "Spine", {"type": "CapsuleCollider", "center": [0, -0.14, 0], "radius": 0.055, "height": 0.3}, (-70, 10, 50, 50)),
+    ("RightForeArm", 1.5, "RightArm", {"type": "CapsuleCollider", "center": [0, -0.17, 0], "radius": 0.05, "height": 0.34}, (-90, 0, 10, 10)),
+]
+LIMB_NAMES = [l[0] for l in LIMBS]
+
+# Feet: a flat box on each foot bone of the ragdoll, so a fallen figure rests
+# on its soles and a standing one touches the ground with them.
+FOOT_COLLIDER = {"type": "BoxCollider", "center": [0, -0.045, 0.05], "size": [0.1, 0.09, 0.22]}
+
+# What the figure is made of on screen: a primitive per bone (mesh, size,
+# offset in the bone's space), drawn with material slot 0 (clothes), 1 (skin)
+# or 2 (shoes). Slot 3 is the bare-foot colour the shoes take when they drop.
+LOOK = [
+    ("Hips", "Box", [0.28, 0.2, 0.18], [0, -0.02, 0], 0),
+    ("LeftUpLeg", "Capsule", [0.15, 0.44, 0.15], [0, -0.22, 0], 0),
+    ("LeftLeg", "Capsule", [0.12, 0.44, 0.12], [0, -0.22, 0], 0),
+    ("LeftFoot", "Box", [0.1, 0.06, 0.22], [0, -0.03, 0.05], 2),
+    ("RightUpLeg", "Capsule", [0.15, 0.44, 0.15], [0, -0.22, 0], 0),
+    ("RightLeg", "Capsule", [0.12, 0.44, 0.12], [0, -0.22, 0], 0),
+    ("RightFoot", "Box", [0.1, 0.06, 0.22], [0, -0.03, 0.05], 2),
+    ("Spine", "Box", [0.3, 0.42, 0.2], [0, 0.21, 0], 0),
+    ("LeftArm", "Capsule", [0.11, 0.3, 0.11], [0, -0.14, 0], 0),
+    ("LeftForeArm", "Capsule", [0.1, 0.34, 0.1], [0, -0.17, 0], 1),
+    ("Head", "Sphere", [0.24, 0.24, 0.24], [0, 0.11, 0], 1),
+    ("RightArm", "Capsule", [0.11, 0.3, 0.11], [0, -0.14, 0], 0),
+    ("RightForeArm", "Capsule", [0.1, 0.34, 0.1], [0, -0.17, 0], 1),
+]
+
+LAYER_ENEMY = "Enemy"
+LAYER_RAGDOLL = "Ragdoll"
+# Default and Ground: what the ground rays see.
+GROUND_MASK = (1 << 0) | (1 << 13)
+FREEZE_ROTATION = (1 << 4) | (1 << 5) | (1 << 6)
+
+
+class Ids:
+    def __init__(self):
+        self.next = 1
+        self.by_path = {}
+
+    def take(self, path):
+        i = self.next
+        self.next += 1
+        self.by_path[path] = i
+        return i
+
+
+def children_of(parent):
+    return [b for b in RIG if b[1] == parent]
+
+
+def skeleton(ids, prefix, bone, ragdoll, active=True):
+    """One bone object with its children; ragdoll bones carry the limb parts."""
+    name, _, rest = bone
+    path = f"{prefix}/{name}"
+    node = {"id": ids.take(path), "name": name, "position": list(rest)}
+    if not active:
+        node["active"] = False
+    if ragdoll:
+        node["layer"] = LAYER_RAGDOLL
+        if name in LIMB_NAMES:
+            node["tag"] = "EnemyLimb"
+    kids = [skeleton(ids, path, b, ragdoll) for b in children_of(name)]
+    if kids:
+        node["children"] = kids
+    return node
+
+
+def find(node, name):
+    if node["name"] == name:
+        return node
+    for c in node.get("children", []):
+        f = find(c, name)
+        if f:
+            return f
+    return None
+
+
+def limb_components(ids, rag_prefix, limb, robot):
+    name, mass, parent, collider, limits = limb
+    comps = [{"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05}}]
+    col = dict(collider)
+    ctype = col.pop("type")
+    comps.append({"type": ctype, "fields": col})
+    if parent:
+        lo, hi, s1, s2 = limits
+        comps.append({"type": "CharacterJoint", "fields": {
+            "connectedBody": ids.by_path[f"{rag_prefix}/{path_of(parent)}"],
+            "axis": [1, 0, 0], "swingAxis": [0, 0, 1],
+            "lowTwistLimit": {"limit": lo}, "highTwistLimit": {"limit": hi},
+            "swing1Limit": {"limit": s1}, "swing2Limit": {"limit": s2}}})
+    comps.append({"type": "RagdollCollision", "fields": {"enemyController": 1}})
+    return comps
+
+
+def path_of(name):
+    parts = [name]
+    parent = next(b for b in RIG if b[0] == name)[1]
+    while parent:
+        parts.insert(0, parent)
+        parent = next(b for b in RIG if b[0] == parent)[1]
+    return "/".join(parts)
+
+
+def enemy(kind):
+    """kind: basic, runner, thrower or robot."""
+    ids = Ids()
+    root_name = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot"}[kind]
+    robot = kind == "robot"
+    root_id = ids.take(root_name)
+    anim = skeleton(ids, root_name, RIG[0], ragdoll=False)
+    rag_prefix = f"{root_name}/Ragdoll"
+    ragdoll_holder = {"id": ids.take(rag_prefix), "name": "Ragdoll", "layer": LAYER_RAGDOLL,
+                      "children": [skeleton(ids, rag_prefix, RIG[0], ragdoll=True, active=False)]}
+    rag_hips = ragdoll_holder["children"][0]
+    for limb in LIMBS:
+        node = find(rag_hips, limb[0])
+        node["components"] = limb_components(ids, rag_prefix, limb, robot)
+    for foot in ("LeftFoot", "RightFoot"):
+        node = find(rag_hips, foot)
+        col = dict(FOOT_COLLIDER)
+        ctype = col.pop("type")
+        node["components"] = [{"type": ctype, "fields": col}]
+
+    limbs = []
+    for name in LIMB_NAMES:
+        limbs.append({"name": name,
+                      "animation": ids.by_path[f"{root_name}/{path_of(name)}"],
+                      "ragdoll": ids.by_path[f"{rag_prefix}/{path_of(name)}"]})
+
+    controller = "Assets/Animations/Controllers/Robot" if robot else "Assets/Animations/Controllers/Enemy"
+    fields = {
+        "animationTarget": ids.by_path[f"{root_name}/Hips"],
+        "ragdollTarget": ids.by_path[f"{rag_prefix}/Hips"],
+        "deathCollider": {"id": root_id, "component": "CapsuleCollider"},
+        "triggerCollider": {"id": root_id, "component": "SphereCollider"},
+        "isRobot": robot,
+        "limbs": limbs,
+        "canMove": True,
+        "moveSpeed": {"basic": 1.5, "runner": 3.5, "thrower": 1.2, "robot": 1.2}[kind],
+        "gorundLayerMask": GROUND_MASK,
+        "useGroundRay": True,
+        # Pose following places the limbs every step while gravity keeps adding
+        # speed; this much drag holds that speed to about 2.5 m/s until the
+        # enemy dies (Kill lowers it) and keeps a stunned fall weighty enough.
+        "drag": 4.0,
+        "angularDrag": 4.0,
+        "positionalMul": 1.0,
+        "positionalPower": 1.0,
+        "rotationalMul": 1.0,
+        "rotationalPower": 1.0,
+        "deathTime": {"basic": 0.6, "runner": 0.4, "thrower": 0.6, "robot": 1.2}[kind],
+        "translationReturnDelay": 1.0,
+        "translationReturnTime": 1.0,
+        "canRecover": True,
+        "destroyTime": 4.0,
+    }
+    children = [anim, ragdoll_holder]
+    if kind == "thrower":
+        throw_id = ids.take(f"{root_name}/ThrowObject")
+        # Held overhead in both hands until Throw releases it.
+        children.append({"id": throw_id, "name": "ThrowObject", "tag": "EnemyWeapon", "layer": LAYER_ENEMY,
+                         "position": [0, 2.0, 0.15],
+                         "components": [
+                             {"type": "Rigidbody", "fields": {"mass": 2.0, "isKinematic": True}},
+                             {"type": "BoxCollider", "fields": {"size": [0.4, 0.4, 0.4]}}]})
+        fields["throwObject"] = throw_id
+        fields["reachTime"] = 1.2
+        fields["upSpeed"] = 5.0
+        fields["canMove"] = False
+    if kind == "runner":
+        fields["translationReturnDelay"] = 0.6
+    root = {
+        "id": root_id, "name": root_name, "layer": LAYER_ENEMY,
+        "components": [
+            {"type": "Rigidbody", "fields": {"mass": 50.0, "constraints": FREEZE_ROTATION, "angularDrag": 0.05}},
+            {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}},
+            {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 1.0, 0], "radius": 8.0}},
+            {"type": "Animator", "fields": {"controller": controller}},
+            {"type": "EnemyController", "fields": fields},
+        ],
+        "children": children,
+    }
+    return {"format": 1, "root": root}
+
+
+def health_bar():
+    return {"format": 1, "root": {
+        "id": 1, "name": "EnemyHealthBar",
+        "components": [{"type": "HealthBarController", "fields": {"fillRenderer": {"id": 3, "component": "SpriteRenderer"}}}],
+        "children": [
+            {"id": 2, "name": "Background", "position": [0, 0.35, 0.001],
+             "components": [{"type": "SpriteRenderer", "fields": {"color": "#202020ff", "size": [0.64, 0.1]}}]},
+            {"id": 3, "name": "Fill", "position": [0, 0.35, 0],
+             "components": [{"type": "SpriteRenderer", "fields": {"color": "#e03030ff", "size": [0.6, 0.07]}}]},
+        ]}}
+
+
+def dumps(value, indent=0):
+    """Two-space indented JSON with short lists of numbers kept on one line."""
+    pad = "  " * indent
+    if isinstance(value, dict):
+        if not value:
+            return "{}"
+        items = [f'{pad}  {json.dumps(k)}: {dumps(v, indent + 1)}' for k, v in value.items()]
+        return "{\n" + ",\n".join(items) + "\n" + pad + "}"
+    if isinstance(value, list):
+        if all(isinstance(v, (int, float)) and not isinstance(v, bool) for v in value):
+            return "[" + ", ".join(json.dumps(v) for v in value) + "]"
+        if not value:
+            return "[]"
+        items = [pad + "  " + dumps(v, indent + 1) for v in value]
+        return "[\n" + ",\n".join(items) + "\n" + pad + "]"
+    return json.dumps(value)
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--assets", default=os.path.join(here, "..", "..", "assets"))
+    args = parser.parse_args()
+    out = os.path.join(args.assets, "Prefabs", "Enemies")
+    os.makedirs(out, exist_ok=True)
+    files = {
+        "Enemy.json": enemy("basic"),
+        "EnemyRunner.json": enemy("runner"),
+        "EnemyThrower.json": enemy("thrower"),
+        "EnemyRobot.json": enemy("robot"),
+        "EnemyHealthBar.json": health_bar(),
+    }
+    for name, doc in files.items():
+        with open(os.path.join(out, name), "w") as f:
+            f.write(dumps(doc) + "\n")
+        print("wrote", os.path.join(out, name))
+
+
+if __name__ == "__main__":
+    main()
