@@ -1,6 +1,8 @@
 // The same scene and inputs give the same state, bit for bit.
 #include "physics_fixture.h"
 
+#include <LinearMath/btScalar.h>
+
 #include <cstring>
 
 namespace test {
@@ -68,6 +70,13 @@ TEST(PhysicsDeterminism, TheSameRunGivesTheSameStateHash) {
   const uint64_t first = RunScene();
   const uint64_t second = RunScene();
   EXPECT_EQ(first, second);
+  RecordProperty("state_hash", std::to_string(first));
+#if defined(__x86_64__) && BT_BULLET_VERSION == 324
+  // Pinned for Bullet 3.24 on x86-64 (the same with and without sanitizers). A
+  // change here means the simulation changed: make sure that was meant, then
+  // take the new value from the test's "state_hash" property.
+  EXPECT_EQ(first, 11891280008052939596ull);
+#endif
   // Something must have happened: a scene frozen in place would pass trivially.
   EXPECT_NE(first, 0u);
 }
