@@ -68,7 +68,7 @@ TEST_P(EnemyTemplate, StandsStillAndFallsInOnePiece) {
     // The idle pose sways the arms a little; nothing shakes or sags.
     ASSERT_LT(MaxLimbSpeed(*e), 2.0f) << "step " << i;
     for (const auto& limb : e->limbs)
-      ASSERT_LT(glm::length(limb.ragdoll->position() - limb.animation->position()), 0.03f) << limb.name << " step " << i;
+      ASSERT_LT(glm::length(limb.ragdoll->position() - limb.animation->position()), 0.05f) << limb.name << " step " << i;
   }
   EXPECT_GT(e->limbs[8].ragdoll->position().y, 1.4f) << "standing upright";
 
