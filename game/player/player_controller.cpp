@@ -142,7 +142,10 @@ void PlayerController::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerController::OnCollisionEnter(const engine::Collision& collision) {
-  if (!collision.gameObject || !collision.gameObject->CompareTag(tags::kEnemyWeapon)) return;
+  // The tag may sit on the collider's own object or on the body's it belongs to.
+  const bool enemyWeapon = (collision.gameObject && collision.gameObject->CompareTag(tags::kEnemyWeapon)) ||
+                           (collision.collider && collision.collider->gameObject().CompareTag(tags::kEnemyWeapon));
+  if (!enemyWeapon) return;
   if (isDead || immune) return;
   EnemyWeaponContact(collision.rigidbody);
 }

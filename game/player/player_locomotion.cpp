@@ -42,20 +42,19 @@ engine::Routine PlayerController::CharacterMovement() {
     if (!map || !body) co_return;  // the level or the body went away
     const float step = time().fixedDeltaTime();
     const engine::Vec3 position = body->position();
-    const float characterZ = transform().position().z;
+    const engine::Vec3 characterPosition = transform().position();
 
     // 1. The enemies: nearest target, nearest override, and those run past.
     engine::Ref<EnemyController> target;
     float targetDistance = motion::kNoEnemy;
     engine::Ref<EnemyController> overrideEnemy;
     float overrideDistance = motion::kNoEnemy;
-    // Killing can change the list (a death may spawn or drop things), so walk a copy.
-    const std::vector<engine::Ref<EnemyController>> enemies = map->enemies;
-    for (const engine::Ref<EnemyController>& ref : enemies) {
-      EnemyController* enemy = ref.get();
+    // By index: a death's bound actions may add to the list while it is walked.
+    for (size_t i = 0; i < map->enemies.size(); ++i) {
+      EnemyController* enemy = map->enemies[i].get();
       if (!enemy) continue;
       const engine::Vec3 enemyPosition = enemy->transform().position();
-      const float d = glm::distance(enemyPosition, transform().position());
+      const float d = glm::distance(enemyPosition, characterPosition);
       if (enemy->cameraStatus == EnemyController::CameraStatus::Target) {
         if (d < targetDistance) {
           target = enemy;
@@ -67,7 +66,7 @@ engine::Routine PlayerController::CharacterMovement() {
           overrideDistance = d;
         }
       }
-      if (enemyPosition.z <= characterZ) enemy->Kill(false);
+      if (enemyPosition.z <= characterPosition.z) enemy->Kill(false);
     }
 
     // 2. Speed.
@@ -89,7 +88,7 @@ engine::Routine PlayerController::CharacterMovement() {
     engine::Ref<EnemyController> face = overrideEnemy;
     if (!face && target && targetDistance <= turnDistance) face = target;
     engine::Vec3 toward = m;
-    if (face) toward = face->transform().position() - transform().position();
+    if (face) toward = face->transform().position() - characterPosition;
     const engine::Vec3 v = motion::FacingVector(toward, turnDamp);
     const engine::Quat goal = engine::LookRotation(v);
     const engine::Quat rotation = body->rotation();
