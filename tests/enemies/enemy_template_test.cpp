@@ -62,7 +62,7 @@ TEST_P(EnemyTemplate, StandsStillAndFallsInOnePiece) {
   ASSERT_NE(e, nullptr);
   scene.Step();
   e->Activate(scene.playerBody);
-  scene.StepSeconds(1.0f);
+  scene.StepSeconds(2.5f);  // past the thrower's throw swing
   for (int i = 0; i < 50; ++i) {
     scene.Step();
     // The idle pose sways the arms a little; nothing shakes or sags.
