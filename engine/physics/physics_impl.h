@@ -59,6 +59,7 @@ struct ColliderRecord {
   Vec3 offsetPosition{0.0f};                        // pose relative to the body's object
   Quat offsetRotation{1, 0, 0, 0};
   uint64_t seenVersion = ~uint64_t{0};
+  Vec3 builtScale{1.0f};  // lossy scale the shape was built for
   int layer = 0;
   bool inWorld = false;
   bool objectDirty = true;  // own object must be rebuilt

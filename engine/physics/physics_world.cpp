@@ -381,6 +381,7 @@ std::unique_ptr<btCollisionShape> Impl::MakeShape(ColliderRecord& rec) const {
     }
   }
   shape->setUserPointer(&rec);
+  rec.builtScale = c.transform().lossyScale();
   return shape;
 }
 
@@ -677,21 +678,35 @@ void Impl::ApplyStructure() {
     ColliderRecord& c = *cp;
     GameObject& go = c.collider->gameObject();
     const uint64_t version = c.collider->transform().version();
-    if (!attachmentsDirty && version != c.seenVersion && c.placement != Placement::Part) {
-      // Moved or re-parented by code: it may belong to another body now.
-      if (FindBodyFor(*c.collider) != c.body) Reattach(c);
-    } else if (!attachmentsDirty && version != c.seenVersion && c.placement == Placement::Part &&
-               &go != &c.body->rb->gameObject()) {
-      if (FindBodyFor(*c.collider) != c.body) {
+    if (!attachmentsDirty && version != c.seenVersion && c.placement != Placement::None) {
+      // Moved, scaled or re-parented by code (or by its body's object moving).
+      const bool onBodyObject = c.body && &go == &c.body->rb->gameObject();
+      const bool scaled = !ApproxEqual(c.collider->transform().lossyScale(), c.builtScale);
+      if (!onBodyObject && FindBodyFor(*c.collider) != c.body) {
         Reattach(c);
-      } else {
+      } else if (scaled) {
+        if (c.placement == Placement::Part)
+          c.body->dirty = true;
+        else
+          c.objectDirty = true;
+      } else if (c.body && !onBodyObject) {
         const Transform& bt = c.body->rb->transform();
         const Quat inv = glm::inverse(bt.rotation());
         const Vec3 p = inv * (c.collider->WorldCenter() - bt.position());
         const Quat q = Normalized(inv * c.collider->WorldRotation());
-        if (!ApproxEqual(p, c.offsetPosition) || Angle(q, c.offsetRotation) > 1e-3f) c.body->dirty = true;
-        c.seenVersion = version;
+        if (!ApproxEqual(p, c.offsetPosition) || Angle(q, c.offsetRotation) > 1e-3f) {
+          if (c.placement == Placement::Part) {
+            c.body->dirty = true;
+          } else {
+            // A trigger only needs its offset: it is an object of its own.
+            c.offsetPosition = p;
+            c.offsetRotation = q;
+            c.inBody = c.body->principalInverse * Pose(p, q);
+          }
+        }
       }
+      // Static colliders keep the old version: PushTransforms moves them.
+      if (c.body) c.seenVersion = version;
     }
     if (go.layer() != c.layer) {
       c.layer = go.layer();

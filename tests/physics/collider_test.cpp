@@ -107,6 +107,23 @@ TEST_F(ColliderTest, ASphereRadiusChangedAtRunTimeTakesEffect) {
   EXPECT_NEAR(ball->transform().position().y, 2.0f, 0.05f);
 }
 
+TEST_F(ColliderTest, ScalingAnObjectAtRunTimeResizesItsColliders) {
+  GameObject* wall = StaticBox("wall", {0, 0, 5}, Vec3(1.0f));
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  wall->transform().SetLocalScale({1, 1, 3});
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+
+  Ground();
+  Rigidbody* ball = BodySphere("ball", {3, 0.5f, 0});
+  Steps(50);
+  ball->transform().SetLocalScale(Vec3(2.0f));
+  Steps(100);
+  EXPECT_NEAR(ball->transform().position().y, 1.0f, 0.05f);
+}
+
 TEST_F(ColliderTest, RaysSeeOnlyTheLayersOfTheirMask) {
   const int weapon = Layers::NameToLayer("Weapon");
   const int obstacle = Layers::NameToLayer("Obstacle");
