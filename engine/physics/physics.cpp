@@ -5,6 +5,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/physic_material_loader.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/scene/component_registry.h"
@@ -77,6 +78,7 @@ void RegisterPhysicsComponents() {
   ComponentRegistry::Register<CapsuleCollider>();
   ComponentRegistry::Register<FixedJoint>();
   ComponentRegistry::Register<CharacterJoint>();
+  RegisterPhysicMaterialLoader();
 }
 
 }  // namespace engine

@@ -38,8 +38,8 @@ class Physics {
   static PhysicsWorld* Current();
 };
 
-// Registers the physics component types with the component registry, so
-// content files can name them.
+// Registers the physics component types with the component registry, and the
+// loader of physic material files, so content files can name them.
 void RegisterPhysicsComponents();
 
 }  // namespace engine

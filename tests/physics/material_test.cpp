@@ -1,6 +1,11 @@
 // Physic materials are shared by reference and change every collider at once.
 #include "physics_fixture.h"
 
+#include "engine/assets/resources.h"
+#include "engine/physics/physic_material_loader.h"
+
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace test {
@@ -76,6 +81,41 @@ TEST_F(MaterialTest, BouncinessCombinesAndBadValuesAreTamed) {
   }
   EXPECT_FLOAT_EQ(PhysicMaterial::Combine(0.2f, PhysicMaterialCombine::Average, 0.6f, PhysicMaterialCombine::Multiply),
                   0.12f);
+}
+
+TEST(PhysicMaterialFile, ReadsItsFieldsAndRefusesWhatDoesNotFit) {
+  LoadErrors errors;
+  auto m = ParsePhysicMaterial(
+      R"({"staticFriction": 1, "dynamicFriction": 0.25, "bounciness": 0.5, "bounceCombine": "Maximum"})", "m.json",
+      errors);
+  ASSERT_TRUE(m) << (errors.empty() ? "" : errors.Lines().front());
+  EXPECT_FLOAT_EQ(m->staticFriction, 1.0f);
+  EXPECT_FLOAT_EQ(m->dynamicFriction, 0.25f);
+  EXPECT_EQ(m->bounceCombine, PhysicMaterialCombine::Maximum);
+
+  const char* bad[] = {R"({"staticFriction": 1,)", R"([1, 2])", R"({"friction": 1})",
+                       R"({"bounciness": "high"})", R"({"frictionCombine": "Sometimes"})"};
+  for (const char* text : bad) {
+    LoadErrors e;
+    EXPECT_FALSE(ParsePhysicMaterial(text, "bad.json", e)) << text;
+    ASSERT_FALSE(e.empty()) << text;
+    EXPECT_NE(e.Lines().front().find("bad.json"), std::string::npos);
+  }
+}
+
+TEST(PhysicMaterialFile, LoadsByResourcePathOnceRegistered) {
+  const auto oldRoot = Resources::Root();
+  const auto dir = std::filesystem::temp_directory_path() / "pellomar_physic_material_test";
+  std::filesystem::create_directories(dir / "Materials");
+  std::ofstream(dir / "Materials" / "Enemy.json") << R"({"staticFriction": 0, "dynamicFriction": 0})";
+  RegisterPhysicsComponents();
+  Resources::SetRoot(dir);
+  auto m = Resources::Load<PhysicMaterial>("Assets/Materials/Enemy");
+  Resources::SetRoot(oldRoot);
+  std::filesystem::remove_all(dir);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->name, "Assets/Materials/Enemy");
+  EXPECT_FLOAT_EQ(m->staticFriction, 0.0f);
 }
 
 }  // namespace
