@@ -27,6 +27,10 @@ namespace game {
 
 using engine::Vec3;
 
+namespace {
+constexpr std::string_view kEnemyLayer = "Enemy";
+}  // namespace
+
 void EnemyController::Limb::VisitFields(engine::FieldVisitor& v) {
   v.Field("name", name);
   v.Field("animation", animation);
@@ -107,6 +111,15 @@ void EnemyController::Awake() {
   }
   for (engine::Collider* t : carried)
     for (engine::Collider* o : own) engine::Physics::IgnoreCollision(*t, *o);
+
+  // The animated body is an invisible walker: the player's weapon, its tip and
+  // the player itself meet the ragdoll, never the body walking under it.
+  const int enemyLayer = engine::Layers::NameToLayer(kEnemyLayer);
+  if (enemyLayer >= 0 && gameObject().layer() == enemyLayer)
+    for (std::string_view other : {layers::kWeapon, std::string_view("Player")}) {
+      const int layer = engine::Layers::NameToLayer(other);
+      if (layer >= 0) engine::Physics::IgnoreLayerCollision(enemyLayer, layer);
+    }
 }
 
 void EnemyController::Start() {

@@ -177,12 +177,17 @@ def enemy(kind):
                       "animation": ids.by_path[f"{root_name}/{path_of(name)}"],
                       "ragdoll": ids.by_path[f"{rag_prefix}/{path_of(name)}"]})
 
+    # The player-detecting sphere sits on its own object in the Default layer:
+    # the Enemy layer the walking body is on ignores the player and the weapon.
+    trigger_id = ids.take(f"{root_name}/Trigger")
+    trigger = {"id": trigger_id, "name": "Trigger",
+               "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 1.0, 0], "radius": 8.0}}]}
     controller = "Assets/Animations/Controllers/Robot" if robot else "Assets/Animations/Controllers/Enemy"
     fields = {
         "animationTarget": ids.by_path[f"{root_name}/Hips"],
         "ragdollTarget": ids.by_path[f"{rag_prefix}/Hips"],
         "deathCollider": {"id": root_id, "component": "CapsuleCollider"},
-        "triggerCollider": {"id": root_id, "component": "SphereCollider"},
+        "triggerCollider": {"id": trigger_id, "component": "SphereCollider"},
         "isRobot": robot,
         "limbs": limbs,
         "canMove": True,
@@ -204,7 +209,7 @@ def enemy(kind):
         "canRecover": True,
         "destroyTime": 4.0,
     }
-    children = [anim, ragdoll_holder]
+    children = [anim, ragdoll_holder, trigger]
     if kind == "thrower":
         throw_id = ids.take(f"{root_name}/ThrowObject")
         # Held overhead in both hands until Throw releases it.
@@ -224,7 +229,6 @@ def enemy(kind):
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 50.0, "constraints": FREEZE_ROTATION, "angularDrag": 0.05}},
             {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}},
-            {"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 1.0, 0], "radius": 8.0}},
             {"type": "Animator", "fields": {"controller": controller}},
             {"type": "EnemyController", "fields": fields},
         ],
