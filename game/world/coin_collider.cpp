@@ -1,0 +1,46 @@
+#include "game/world/coin_collider.h"
+
+#include "engine/physics/collision.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/scene/world.h"
+#include "game/gameplay/gameplay_manager.h"
+
+#include <fmt/format.h>
+
+namespace game {
+
+void CoinCollider::VisitFields(engine::FieldVisitor& v) {
+  v.Field("textMesh", textMesh);
+  v.Field("textMeshShadow", textMeshShadow);
+  v.Field("matPrefab", matPrefab);
+  v.Field("multiplierAmount", multiplierAmount);
+  v.Field("color", color);
+}
+
+std::string CoinCollider::MultiplierText(float amount) { return fmt::format("{}X", amount); }
+
+void CoinCollider::SetMultiplierAmount(float amount, engine::Vec4 /*color*/, float size) {
+  multiplierAmount = amount;
+  const std::string label = MultiplierText(amount);
+  if (engine::TextMesh* text = textMesh.get()) {
+    text->text = label;
+    // The bar is stretched to `size` in depth; the label must not be.
+    if (size != 0.0f) text->transform().SetLocalScale(engine::Vec3(1.0f, 1.0f / size, 1.0f));
+  }
+  if (engine::TextMesh* shadow = textMeshShadow.get()) shadow->text = label;
+}
+
+void CoinCollider::Start() {
+  // The bar's own material copy, so bars sharing one material keep their colours.
+  if (auto* renderer = GetComponentInChildren<engine::MeshRenderer>(true)) renderer->material()->SetColor(
+      engine::Material::kBaseColor, color);
+}
+
+void CoinCollider::OnCollisionEnter(const engine::Collision& collision) {
+  engine::Rigidbody* body = collision.rigidbody;
+  if (!body || !body->gameObject().CompareTag("Coin")) return;
+  if (multiplierAmount > GameplayManager::coinMultiplier) GameplayManager::coinMultiplier = multiplierAmount;
+}
+
+}  // namespace game
