@@ -5,8 +5,11 @@
 #include "engine/assets/assets_module.h"
 #include "engine/physics/physics.h"
 #include "game/gameplay/gameplay_components.h"
+#include "game/monetisation/monetisation_components.h"
 #include "game/player/ik_components.h"
 #include "game/player/player_controller.h"
+#include "game/shop/shop_components.h"
+#include "game/world/coin_key_components.h"
 #include "game/world/map_controller.h"
 
 namespace game {
@@ -20,6 +23,9 @@ void RegisterContentTypes() {
   RegisterPlayerComponents();
   RegisterIKComponents();
   RegisterWorldComponents();
+  RegisterShopComponents();
+  RegisterMonetisationComponents();
+  RegisterCoinAndKeyComponents();
 }
 
 }  // namespace game
