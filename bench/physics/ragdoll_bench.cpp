@@ -2,7 +2,8 @@
 // a ground plane next to a wall of 100 loose pieces, stepped at 0.02 s.
 // The same world runs twice, through our engine layer (drag, transform sync
 // both ways, contact events with a stay callback on every limb) and on raw
-// Bullet, and the summary prints both costs per step and their ratio.
+// Bullet, and the summary prints both costs per step and their ratio. The
+// goal is for the ragdolls standing apart; a pile of them is measured too.
 #include "engine/app/headless_driver.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
@@ -60,7 +61,14 @@ const Limb kLimbs[11] = {
 constexpr float kTwist = 30.0f, kSwing1 = 40.0f, kSwing2 = 40.0f;
 const Vec3 kSwingAxis{0, 0, 1};
 
-Vec3 RagdollOrigin(int i) { return {static_cast<float>(i % 6) * 2.0f - 5.0f, 0.8f, static_cast<float>(i / 6) * 2.0f}; }
+// Apart: a crowd standing 2 m from each other, falling where they stand.
+// Piled: dropped onto one spot, the way thrown bodies end up at a level's finish.
+bool gPiled = false;
+Vec3 RagdollOrigin(int i) {
+  if (gPiled)
+    return {static_cast<float>(i % 2) * 0.4f, 0.3f + static_cast<float>(i) * 0.35f, static_cast<float>(i % 3) * 0.3f};
+  return {static_cast<float>(i % 6) * 2.0f - 5.0f, 0.8f, static_cast<float>(i / 6) * 2.0f};
+}
 Vec3 WallPiece(int i) { return {static_cast<float>(i % 10) * 0.52f - 2.6f, 0.25f + static_cast<float>(i / 10) * 0.5f, -3.0f}; }
 const Vec3 kPieceSize{0.5f, 0.5f, 0.25f};
 
@@ -199,16 +207,19 @@ struct RawWorld {
 };
 
 // Cost of one step in milliseconds: the mean over a run, the best run kept,
-// since other work on a shared machine only ever adds time.
-double gEngineMs = 0, gRawMs = 0;
-double gWorstJointGap = 0;
+// since other work on a shared machine only ever adds time. [0] apart, [1] piled.
+double gEngineMs[2] = {0, 0}, gRawMs[2] = {0, 0};
+double gWorstJointGap[2] = {0, 0};
 
 template <class Clock = std::chrono::steady_clock>
 double Ms(typename Clock::duration d) {
   return std::chrono::duration<double, std::milli>(d).count();
 }
 
+void Keep(double& best, double run) { best = best > 0 ? std::min(best, run) : run; }
+
 void BM_RagdollStepEngine(benchmark::State& state) {
+  gPiled = state.range(0) == 1;
   double total = 0;
   long runs = 0;
   for (auto _ : state) {
@@ -223,7 +234,7 @@ void BM_RagdollStepEngine(benchmark::State& state) {
     const double run = Ms(std::chrono::steady_clock::now() - start);
     total += run;
     ++runs;
-    gEngineMs = gEngineMs > 0 ? std::min(gEngineMs, run / kSteps) : run / kSteps;
+    Keep(gEngineMs[gPiled], run / kSteps);
     state.PauseTiming();
     long stays = 0;
     for (auto* c : driver->world().FindObjectsOfType<StayCounter>()) stays += c->stays;
@@ -234,7 +245,7 @@ void BM_RagdollStepEngine(benchmark::State& state) {
       const Vec3 b = j->connectedBody()->transform().TransformPoint(j->connectedAnchor());
       worst = std::max(worst, static_cast<double>(glm::length(a - b)));
     }
-    gWorstJointGap = worst;
+    gWorstJointGap[gPiled] = std::max(gWorstJointGap[gPiled], worst);
     benchmark::DoNotOptimize(stays);
     state.counters["contact_points_per_step"] = static_cast<double>(stays) / kSteps;
     driver.reset();
@@ -244,6 +255,7 @@ void BM_RagdollStepEngine(benchmark::State& state) {
 }
 
 void BM_RagdollStepRawBullet(benchmark::State& state) {
+  gPiled = state.range(0) == 1;
   double total = 0;
   long runs = 0;
   for (auto _ : state) {
@@ -256,7 +268,7 @@ void BM_RagdollStepRawBullet(benchmark::State& state) {
     const double run = Ms(std::chrono::steady_clock::now() - start);
     total += run;
     ++runs;
-    gRawMs = gRawMs > 0 ? std::min(gRawMs, run / kSteps) : run / kSteps;
+    Keep(gRawMs[gPiled], run / kSteps);
     state.PauseTiming();
     raw.reset();
     state.ResumeTiming();
@@ -265,10 +277,13 @@ void BM_RagdollStepRawBullet(benchmark::State& state) {
 }
 
 // Interleaved, so that a burst of load elsewhere falls on both sides alike.
-BENCHMARK(BM_RagdollStepEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RagdollStepRawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RagdollStepEngine)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RagdollStepRawBullet)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The argument is the layout: 0 apart (the measured goal), 1 piled.
+BENCHMARK(BM_RagdollStepEngine)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RagdollStepRawBullet)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RagdollStepEngine)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RagdollStepRawBullet)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RagdollStepEngine)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RagdollStepRawBullet)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -277,15 +292,23 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (gEngineMs > 0 && gRawMs > 0) {
-    const double ratio = gEngineMs / gRawMs;
-    std::printf("ragdoll world, %d ragdolls x 11 bodies + %d wall pieces, %.2f s steps\n", kRagdolls, kWallPieces,
-                static_cast<double>(kStep));
-    std::printf("  engine layer: %.3f ms per step (best run)\n", gEngineMs);
-    std::printf("  raw Bullet:   %.3f ms per step (best run)\n", gRawMs);
-    std::printf("  ratio:        %.3f (goal <= 1.25) %s\n", ratio, ratio <= 1.25 ? "ok" : "OVER");
-    std::printf("  budget:       %s (goal < 2.5 ms per step)\n", gEngineMs < 2.5 ? "ok" : "OVER");
-    std::printf("  widest joint gap after the run: %.4f m\n", gWorstJointGap);
+  std::printf("ragdoll world, %d ragdolls x 11 bodies + %d wall pieces, %.2f s steps\n", kRagdolls, kWallPieces,
+              static_cast<double>(kStep));
+  const char* names[2] = {"apart", "piled"};
+  for (int layout = 0; layout < 2; ++layout) {
+    const double engine = gEngineMs[layout], raw = gRawMs[layout];
+    if (!(engine > 0 && raw > 0)) continue;
+    const double ratio = engine / raw;
+    std::printf("%s:\n", names[layout]);
+    std::printf("  engine layer: %.3f ms per step (best run)\n", engine);
+    std::printf("  raw Bullet:   %.3f ms per step (best run)\n", raw);
+    if (layout == 0) {
+      std::printf("  ratio:        %.3f (goal <= 1.25) %s\n", ratio, ratio <= 1.25 ? "ok" : "OVER");
+      std::printf("  budget:       %s (goal < 2.5 ms per step)\n", engine < 2.5 ? "ok" : "OVER");
+    } else {
+      std::printf("  ratio:        %.3f\n", ratio);
+    }
+    std::printf("  widest joint gap after the run: %.4f m\n", gWorstJointGap[layout]);
   }
   return 0;
 }
