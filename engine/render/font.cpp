@@ -27,16 +27,14 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
   return cp;
 }
 
-const std::shared_ptr<Font>& LoadDefault(const char* file) {
-  static std::vector<std::shared_ptr<Font>> keep;
+std::shared_ptr<Font> LoadDefault(const char* file) {
   std::string error;
   auto f = Font::Load(std::string("/usr/share/fonts/truetype/dejavu/") + file, &error);
   if (!f) {
     log::Error("font: {}; texts will not show", error);
     f = Font::Load("", nullptr);  // an empty font
   }
-  keep.push_back(f);
-  return keep.back();
+  return f;
 }
 }  // namespace
 
@@ -96,12 +94,12 @@ std::shared_ptr<Font> Font::Load(const std::string& path, std::string* error) {
 }
 
 const std::shared_ptr<Font>& Font::Default() {
-  static const auto& f = LoadDefault("DejaVuSans.ttf");
+  static const std::shared_ptr<Font> f = LoadDefault("DejaVuSans.ttf");
   return f;
 }
 
 const std::shared_ptr<Font>& Font::DefaultBold() {
-  static const auto& f = LoadDefault("DejaVuSans-Bold.ttf");
+  static const std::shared_ptr<Font> f = LoadDefault("DejaVuSans-Bold.ttf");
   return f;
 }
 

@@ -105,9 +105,9 @@ std::shared_ptr<Mesh> Mesh::Create(PrimitiveType type) {
   auto m = std::make_shared<Mesh>();
   switch (type) {
     case PrimitiveType::Box: m->name = "Box"; BuildBox(*m); break;
-    case PrimitiveType::Sphere: m->name = "Sphere"; BuildRoundedBody(*m, 0.5f, 0.0f, 20, 14); break;
-    case PrimitiveType::Capsule: m->name = "Capsule"; BuildRoundedBody(*m, 0.5f, 1.0f, 20, 14); break;
-    case PrimitiveType::Cylinder: m->name = "Cylinder"; BuildCylinder(*m, 20); break;
+    case PrimitiveType::Sphere: m->name = "Sphere"; BuildRoundedBody(*m, 0.5f, 0.0f, 16, 10); break;
+    case PrimitiveType::Capsule: m->name = "Capsule"; BuildRoundedBody(*m, 0.5f, 1.0f, 12, 8); break;
+    case PrimitiveType::Cylinder: m->name = "Cylinder"; BuildCylinder(*m, 12); break;
     case PrimitiveType::Plane: m->name = "Plane"; BuildFlat(*m, {1, 0, 0}, {0, 0, 1}, {0, 1, 0}, 10.0f); break;
     case PrimitiveType::Quad: m->name = "Quad"; BuildFlat(*m, {1, 0, 0}, {0, 1, 0}, {0, 0, -1}, 1.0f); break;
   }

@@ -6,6 +6,9 @@
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
+#include <string>
+
+#include <sched.h>
 
 namespace engine {
 
@@ -13,7 +16,19 @@ namespace {
 RenderContext* gCurrent = nullptr;
 unsigned gGeneration = 0;
 
+// Mesa's software rasterizer starts one thread per core of the machine; in a
+// process pinned to fewer cores those threads only get in each other's way.
+void MatchRasterizerThreadsToAffinity() {
+  if (std::getenv("LP_NUM_THREADS")) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (sched_getaffinity(0, sizeof set, &set) != 0) return;
+  const int allowed = CPU_COUNT(&set);
+  if (allowed > 0) setenv("LP_NUM_THREADS", std::to_string(allowed).c_str(), 0);
+}
+
 bool InitVideo(std::string* error) {
+  MatchRasterizerThreadsToAffinity();
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
   const std::string first = SDL_GetError();

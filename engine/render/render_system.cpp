@@ -23,6 +23,8 @@ using namespace gl;
 
 namespace {
 
+// Lighting and fog are worked out per vertex: on a software rasterizer the
+// fragment stage is what costs, and faces of boxes are flat anyway.
 const char* kMeshVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -31,50 +33,52 @@ layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
+layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform vec3 uEyeForward;
-out vec3 vNormal;
+uniform int uLit;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec2 uFogRange;
+out vec3 vLight;
+out vec4 vColor;
 out vec2 vUV;
-out float vDepth;
+out float vFog;
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
+  vColor = iColor;
   vec4 wp = m * vec4(aPos, 1.0);
-  // Inverse-transpose for rotation and per-axis scale, without a matrix inverse.
-  vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-  vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-12)));
+  vLight = vec3(1.0);
+  if (uLit == 1) {
+    // Inverse-transpose for rotation and per-axis scale, without a matrix inverse.
+    vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
+    vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-12))));
+    vLight = uAmbient + uLightColor * max(dot(n, -uLightDir), 0.0);
+  }
   vUV = aUV;
-  vDepth = dot(wp.xyz - uEye, uEyeForward);
+  float depth = dot(wp.xyz - uEye, uEyeForward);
+  vFog = (uFogRange.y - depth) / max(uFogRange.y - uFogRange.x, 1e-4);
   gl_Position = uViewProj * wp;
 }
 )";
 
 const char* kMeshFs = R"(
-in vec3 vNormal;
+in vec3 vLight;
+in vec4 vColor;
 in vec2 vUV;
-in float vDepth;
-uniform vec4 uColor;
+in float vFog;
 uniform sampler2D uTex;
 uniform int uUseTex;
-uniform int uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform int uFog;
 uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
-  vec4 c = uColor;
+  vec4 c = vColor;
   if (uUseTex == 1) c *= texture(uTex, vUV);
-  if (uLit == 1) {
-    float d = max(dot(normalize(vNormal), -uLightDir), 0.0);
-    c.rgb *= uAmbient + uLightColor * d;
-  }
-  if (uFog == 1) {
-    float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    c.rgb = mix(uFogColor, c.rgb, f);
-  }
+  c.rgb *= vLight;
+  if (uFog == 1) c.rgb = mix(uFogColor, c.rgb, clamp(vFog, 0.0, 1.0));
   oColor = c;
 }
 )";
@@ -117,30 +121,38 @@ void main() {
 }
 )";
 
-// One triangle covering the screen; the view direction is linear in screen
-// position, so it interpolates exactly.
+// A grid over the screen, generated from the vertex index. The gradient is
+// worked out per vertex (the view direction is linear in screen position), so
+// the fragment stage only passes the colour on.
 const char* kSkyVs = R"(
 uniform vec3 uForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
-out vec3 vDir;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 vColor;
+const int kColumns = 4;
+const int kRows = 24;
 void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vDir = uForward + p.x * uRight + p.y * uUp;
-  gl_Position = vec4(p, 0.0, 1.0);
+  int quad = gl_VertexID / 6, corner = gl_VertexID - quad * 6;
+  int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  vec2 cell = vec2(float(quad - (quad / kColumns) * kColumns + cx), float(quad / kColumns + cy));
+  vec2 p = cell / vec2(float(kColumns), float(kRows)) * 2.0 - 1.0;
+  vec3 dir = uForward + p.x * uRight + p.y * uUp;
+  float t = clamp(normalize(dir).y, 0.0, 1.0);
+  vColor = mix(uBottom, uTop, sqrt(t));
+  // At the far plane: drawn after the opaque surfaces, it only fills what they left.
+  gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFs = R"(
-in vec3 vDir;
-uniform vec4 uTop;
-uniform vec4 uBottom;
+in vec4 vColor;
 out vec4 oColor;
-void main() {
-  float t = clamp(normalize(vDir).y, 0.0, 1.0);
-  oColor = mix(uBottom, uTop, sqrt(t));
-}
+void main() { oColor = vColor; }
 )";
+constexpr int kSkyVertices = 4 * 24 * 6;
 
 struct Program {
   GLuint id = 0;
@@ -406,12 +418,13 @@ void RenderSystem::DrawSky(Camera& camera) {
   glUniform3f(p.up, up.x, up.y, up.z);
   glUniform4f(p.top, top.r, top.g, top.b, top.a);
   glUniform4f(p.bottom, bottom.r, bottom.g, bottom.b, bottom.a);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(gpu_->skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, kSkyVertices);
   ++stats_.drawCalls;
 }
 
@@ -424,10 +437,7 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
   glEnable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags) {
-    case Camera::ClearFlags::Skybox:
-      glClear(GL_DEPTH_BUFFER_BIT);
-      DrawSky(camera);
-      break;
+    case Camera::ClearFlags::Skybox: glClear(GL_DEPTH_BUFFER_BIT); break;
     case Camera::ClearFlags::SolidColor: {
       const Vec4& c = camera.backgroundColor;
       glClearColor(c.r, c.g, c.b, c.a);
@@ -481,18 +491,37 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
     if (!visible(it)) continue;
     (IsBlended(*it.material) ? blendedMeshes : opaque).push_back(i);
   }
+  // Grouped for instancing, near to far inside a group so hidden pixels are
+  // rejected by the depth test before they are shaded.
+  std::vector<float> depthOf(queue_.meshes.size());
+  for (uint32_t i : opaque) depthOf[i] = glm::dot(Vec3(queue_.meshes[i].model[3]) - eye, fwd);
+  // The colour travels with each instance, so copies that differ only in
+  // colour (every enemy's own material) still share one draw.
+  auto sameDraw = [](const RenderQueue::MeshItem& x, const RenderQueue::MeshItem& y) {
+    return x.mesh == y.mesh && x.material->shading == y.material->shading &&
+           x.material->mainTexture() == y.material->mainTexture();
+  };
   std::sort(opaque.begin(), opaque.end(), [&](uint32_t a, uint32_t b) {
     const auto &x = queue_.meshes[a], &y = queue_.meshes[b];
-    return x.material != y.material ? x.material < y.material : x.mesh < y.mesh;
+    if (x.mesh != y.mesh) return x.mesh < y.mesh;
+    if (x.material->shading != y.material->shading) return x.material->shading < y.material->shading;
+    const Texture* tx = x.material->mainTexture().get();
+    const Texture* ty = y.material->mainTexture().get();
+    if (tx != ty) return tx < ty;
+    return depthOf[a] < depthOf[b];
   });
 
-  // Every instance matrix of this camera goes up in one buffer.
+  // Every instance (matrix and colour) of this camera goes up in one buffer.
   auto& inst = gpu_->instanceData;
   inst.clear();
-  inst.reserve((opaque.size() + blendedMeshes.size()) * 16);
-  for (uint32_t i : opaque) inst.insert(inst.end(), glm::value_ptr(queue_.meshes[i].model), glm::value_ptr(queue_.meshes[i].model) + 16);
-  for (uint32_t i : blendedMeshes)
-    inst.insert(inst.end(), glm::value_ptr(queue_.meshes[i].model), glm::value_ptr(queue_.meshes[i].model) + 16);
+  inst.reserve((opaque.size() + blendedMeshes.size()) * 20);
+  auto pushInstance = [&](const RenderQueue::MeshItem& it) {
+    inst.insert(inst.end(), glm::value_ptr(it.model), glm::value_ptr(it.model) + 16);
+    const Vec4 c = it.material->color();
+    inst.insert(inst.end(), {c.r, c.g, c.b, c.a});
+  };
+  for (uint32_t i : opaque) pushInstance(queue_.meshes[i]);
+  for (uint32_t i : blendedMeshes) pushInstance(queue_.meshes[i]);
   glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.empty() ? nullptr : inst.data(),
                GL_STREAM_DRAW);
@@ -537,8 +566,6 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
   auto bindMaterial = [&](const Material* m) {
     if (m == boundMaterial) return;
     boundMaterial = m;
-    const Vec4 c = m->color();
-    glUniform4f(mp.color, c.r, c.g, c.b, c.a);
     glUniform1i(mp.lit, m->shading == Material::Shading::Lit ? 1 : 0);
     auto tex = m->mainTexture();
     glUniform1i(mp.useTex, tex ? 1 : 0);
@@ -547,10 +574,11 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
   auto drawInstances = [&](Mesh* mesh, size_t first, size_t count) {
     const int indexCount = mesh->Bind();
     glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceVbo);
-    for (GLuint col = 0; col < 4; ++col) {
+    constexpr GLsizei kStride = 20 * sizeof(float);
+    for (GLuint col = 0; col < 5; ++col) {  // four matrix columns, then the colour
       glEnableVertexAttribArray(3 + col);
-      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, 64,
-                            reinterpret_cast<void*>(first * 64 + col * 16));
+      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, kStride,
+                            reinterpret_cast<void*>(first * kStride + col * 16));
       glVertexAttribDivisor(3 + col, 1);
     }
     glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
@@ -562,11 +590,17 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
   for (size_t i = 0; i < opaque.size();) {
     const auto& head = queue_.meshes[opaque[i]];
     size_t j = i + 1;
-    while (j < opaque.size() && queue_.meshes[opaque[j]].mesh == head.mesh && queue_.meshes[opaque[j]].material == head.material)
-      ++j;
+    while (j < opaque.size() && sameDraw(queue_.meshes[opaque[j]], head)) ++j;
     bindMaterial(head.material);
     drawInstances(head.mesh, i, j - i);
     i = j;
+  }
+
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) {
+    DrawSky(camera);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    boundMaterial = nullptr;
   }
 
   // Blended things, far to near.
