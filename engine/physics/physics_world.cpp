@@ -622,6 +622,15 @@ void Impl::RebuildJoint(JointRecord& jr) {
     jr.dirty = own != nullptr;  // waits for its body
     return;
   }
+  if (j.connectedBody_.IsStale()) {
+    // The connected body is gone: hold this body where it is now, against the
+    // world, rather than pull it towards an anchor that meant another frame.
+    j.connectedBody_.Reset();
+    const Transform& held = j.transform();
+    j.connectedAnchor_ = held.TransformPoint(j.anchor_);
+    j.relativeRotation_ = held.rotation();
+    j.needsCapture_ = false;
+  }
   Rigidbody* other = j.connectedBody();
   jr.b = nullptr;
   if (other) {

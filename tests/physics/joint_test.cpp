@@ -109,6 +109,21 @@ TEST_F(JointTest, JoinedBodiesDoNotCollideUntilTheJointGoes) {
   EXPECT_GT(b->transform().position().x - a->transform().position().x, 0.95f);  // pushed apart
 }
 
+TEST_F(JointTest, ALimbWhoseConnectedBodyIsDestroyedIsHeldWhereItIs) {
+  Rigidbody* torso = BodyBox("torso", {0, 5, 0});
+  torso->SetIsKinematic(true);
+  Rigidbody* limb = BodyBox("limb", {0, 3.8f, 0}, {0.3f, 1.0f, 0.3f});
+  auto* joint = limb->gameObject().AddComponent<FixedJoint>();
+  joint->SetAnchor({0, 0.7f, 0});
+  joint->SetConnectedBody(torso);
+  Steps(10);
+  const Vec3 before = limb->transform().position();
+  world().DestroyImmediate(&torso->gameObject());
+  Steps(20);
+  ExpectNear(limb->transform().position(), before, 0.05f);
+  EXPECT_EQ(joint->connectedBody(), nullptr);
+}
+
 TEST_F(JointTest, AJointWithoutABodyWarnsAndDoesNothing) {
   engine::log::Capture capture;
   GameObject* lonely = Object("lonely", {0, 0, 0});
