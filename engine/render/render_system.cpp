@@ -1,5 +1,6 @@
 #include "engine/render/render_system.h"
 
+#include "engine/assets/resources.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/render/gl.h"
@@ -399,7 +400,13 @@ void RenderSystem::DrawSky(Camera& camera) {
   const SceneSettings& s = world_.settings();
   Vec4 top = s.skyTop, bottom = s.skyBottom;
   if (!s.skyMaterial.empty()) {
-    if (auto m = MaterialLibrary::Find(s.skyMaterial)) {
+    // Looked up once per path: registered materials first, then content files.
+    if (s.skyMaterial != skyPath_) {
+      skyPath_ = s.skyMaterial;
+      sky_ = MaterialLibrary::Find(skyPath_);
+      if (!sky_) sky_ = Resources::Load<Material>(skyPath_);
+    }
+    if (const auto& m = sky_) {
       if (m->HasProperty(Material::kSkyTop) || m->HasProperty(Material::kSkyBottom)) {
         top = m->GetColor(Material::kSkyTop);
         bottom = m->GetColor(Material::kSkyBottom);

@@ -10,12 +10,14 @@
 #include "engine/scene/system.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
 
 class Camera;
 class Light;
+class Material;
 class Renderer;
 class Texture;
 class World;
@@ -83,6 +85,8 @@ class RenderSystem final : public System {
   std::vector<Light*> lights_;
   std::vector<RenderOverlay*> overlays_;
   std::shared_ptr<RenderTexture> screenTarget_;
+  std::string skyPath_;
+  std::shared_ptr<Material> sky_;
   std::unique_ptr<Gpu> gpu_;
   RenderQueue queue_;
   Stats stats_;

@@ -107,6 +107,8 @@ void RectTransform::Reapply() {
   if (laidOut_) Layout(parentSize_, parentPivot_);
 }
 
+void RectTransform::SetAsLastSibling() { transform().SetAsLastSibling(); }
+
 void RectTransform::Awake() {
   // Lay out at once in the parent's last frame, so code that places a new UI
   // object right after creating it moves it from where it will stay.

@@ -39,6 +39,9 @@ class RectTransform final : public Component {
   // Whether a screen point (pixels) lies inside the rectangle as drawn.
   bool Contains(const Vec2& screenPoint) const;
 
+  // Moves the object to the top of its siblings' drawing order.
+  void SetAsLastSibling();
+
   void Awake() override;
   void VisitFields(FieldVisitor& v) override;
 
