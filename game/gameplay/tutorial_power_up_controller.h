@@ -1,14 +1,29 @@
 #pragma once
-// The power-up tutorial popup, which pauses the game until a power-up is chosen.
-//
-// To be completed: only the component itself exists so far; the gameplay
-// manager hides its object once a choice is made.
+// TutorialPowerUpController: the power-up tutorial popup. Activate pauses the
+// game and points at one power-up button; the buttons are bound to the
+// gameplay manager's SetPowerUp, which restores time and hides the popup.
 #include "engine/scene/behaviour.h"
+#include "engine/scene/field_visitor.h"
+#include "game/shared/ui_links.h"
+
+#include <vector>
 
 namespace game {
 
 class TutorialPowerUpController : public engine::Behaviour {
   ENGINE_COMPONENT(TutorialPowerUpController)
+
+ public:
+  // Indexed like PlayerController::PowerUpType.
+  std::vector<engine::Ref<UiImage>> powerups;
+  std::vector<engine::Ref<engine::GameObject>> handAnimations;
+  engine::Ref<UiImage> panel;  // the darkening backdrop
+
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  // Shows the popup, pauses the game (real-time waits go on) and brings the
+  // backdrop and then power-up `index` to the front, with its pointing hand.
+  void Activate(int index);
 };
 
 }  // namespace game
