@@ -1,0 +1,65 @@
+#include "game/weapons/weapon_collision.h"
+
+#include "engine/scene/world.h"
+#include "game/gameplay/audio_manager.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/shared/game_tags.h"
+#include "game/shop/weapon_select_manager.h"
+#include "game/world/key_controller.h"
+
+namespace game {
+
+namespace {
+// A pickup is its collider's parent (the whole coin or key). Once that is on
+// its way out, a second contact in the same frame must not count it again.
+engine::GameObject* PickupOf(engine::Collider& other) {
+  engine::Transform* parent = other.transform().parent();
+  engine::GameObject* pickup = parent ? &parent->gameObject() : &other.gameObject();
+  return pickup->isDestroying() ? nullptr : pickup;
+}
+}  // namespace
+
+void WeaponCollision::Awake() { rigidbody_ = GetComponent<engine::Rigidbody>(); }
+
+void WeaponCollision::VisitFields(engine::FieldVisitor& v) {
+  v.Field("collider", collider);
+  v.Field("forceMode", forceMode);
+  v.Field("forceMultiplier", forceMultiplier);
+}
+
+void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
+  engine::GameObject& touched = other.gameObject();
+  if (touched.CompareTag(tags::kCoin)) {
+    engine::GameObject* coin = PickupOf(other);
+    if (!coin) return;
+    world().Destroy(coin);
+    GameplayManager::collectedCoin += 1;
+    if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceCoin();
+  } else if (touched.CompareTag(tags::kEnemyLimb)) {
+    Shove(other);
+  } else if (touched.CompareTag(tags::kKey)) {
+    engine::GameObject* key = PickupOf(other);
+    if (!key) return;
+    if (KeyController* controller = touched.GetComponentInParent<KeyController>(true)) controller->Particle();
+    WeaponSelectManager::addKey = true;
+    if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->KeyVisual(1, touched.transform().position());
+    world().Destroy(key);
+  }
+}
+
+void WeaponCollision::OnTriggerStay(engine::Collider& other) {
+  if (other.gameObject().CompareTag(tags::kEnemyLimb)) Shove(other);
+}
+
+void WeaponCollision::Shove(engine::Collider& limb) {
+  engine::Rigidbody* limbBody = limb.attachedRigidbody();
+  engine::Rigidbody* own = rigidbody_.get();
+  engine::Collider* weapon = collider.get();
+  if (!limbBody || !own || !weapon) return;
+  const engine::Vec3 p = weapon->ClosestPoint(limb.transform().position());
+  const engine::Vec3 v = own->GetPointVelocity(p);
+  const engine::Vec3 q = limb.ClosestPoint(p);
+  limbBody->AddForceAtPosition(v * forceMultiplier, q, forceMode);
+}
+
+}  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+// WeaponCollision: the contact behaviour of a weapon's trigger. It picks up
+// the coins and keys the weapon sweeps through and shoves enemy limbs with
+// the weapon's own velocity at the point of contact, which is what knocks
+// enemies about. The damage a limb takes is counted on the enemy's side.
+#include "engine/physics/collider.h"
+#include "engine/physics/force_mode.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/component.h"
+#include "engine/scene/field_visitor.h"
+
+namespace game {
+
+class WeaponCollision : public engine::Component {
+  ENGINE_COMPONENT(WeaponCollision)
+
+ public:
+  engine::Ref<engine::Collider> collider;  // contact points are taken on this collider
+  engine::ForceMode forceMode = engine::ForceMode::VelocityChange;
+  float forceMultiplier = 5.0f;
+
+  void Awake() override;
+  void VisitFields(engine::FieldVisitor& v) override;
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnTriggerStay(engine::Collider& other) override;
+
+  // Shoves the limb `limb` by the weapon's velocity where the two meet.
+  void Shove(engine::Collider& limb);
+
+ private:
+  engine::Ref<engine::Rigidbody> rigidbody_;  // this object's body, taken at creation
+};
+
+}  // namespace game
