@@ -5,11 +5,13 @@
 #include "engine/assets/assets_module.h"
 #include "engine/physics/physics.h"
 #include "game/gameplay/gameplay_components.h"
+#include "game/gameplay/hud_components.h"
 #include "game/monetisation/monetisation_components.h"
 #include "game/player/ik_components.h"
 #include "game/player/player_controller.h"
 #include "game/shop/shop_components.h"
 #include "game/world/coin_key_components.h"
+#include "game/weapons/weapon_components.h"
 #include "game/world/map_controller.h"
 
 namespace game {
@@ -23,6 +25,8 @@ void RegisterContentTypes() {
   RegisterPlayerComponents();
   RegisterIKComponents();
   RegisterWorldComponents();
+  RegisterHudComponents();
+  RegisterWeaponComponents();
   RegisterShopComponents();
   RegisterMonetisationComponents();
   RegisterCoinAndKeyComponents();
