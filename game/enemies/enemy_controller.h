@@ -226,7 +226,15 @@ ENGINE_ENUM_NAMES(EnemyController::CameraStatus, {EnemyController::CameraStatus:
                   {EnemyController::CameraStatus::Override, "Override"})
 
 // Registers the enemy components with the component registry and their
-// bindable methods with the method registry.
+// bindable methods with the method registry, and names the "EnemyTrigger"
+// physics layer (a free slot from 14 up) the enemies' trigger spheres use.
 void RegisterEnemyComponents();
+
+extern const char* const kEnemyTriggerLayer;
+// The current world's layer rules for enemies: the walking body ("Enemy")
+// touches neither weapon, player nor ragdolls; the trigger sphere
+// ("EnemyTrigger") ignores ragdolls, enemies, other triggers, the ground and
+// the weapon. Every enemy applies them when created.
+void ApplyEnemyLayerRules();
 
 }  // namespace game

@@ -177,10 +177,11 @@ def enemy(kind):
                       "animation": ids.by_path[f"{root_name}/{path_of(name)}"],
                       "ragdoll": ids.by_path[f"{rag_prefix}/{path_of(name)}"]})
 
-    # The player-detecting sphere sits on its own object in the Default layer:
-    # the Enemy layer the walking body is on ignores the player and the weapon.
+    # The player-detecting sphere sits on its own object and layer: the Enemy
+    # layer the walking body is on ignores the player, and the sphere itself
+    # ignores other enemies (see ApplyEnemyLayerRules).
     trigger_id = ids.take(f"{root_name}/Trigger")
-    trigger = {"id": trigger_id, "name": "Trigger",
+    trigger = {"id": trigger_id, "name": "Trigger", "layer": "EnemyTrigger",
                "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 1.0, 0], "radius": 8.0}}]}
     controller = "Assets/Animations/Controllers/Robot" if robot else "Assets/Animations/Controllers/Enemy"
     fields = {
