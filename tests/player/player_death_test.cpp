@@ -65,8 +65,13 @@ TEST(Death, RagdollFallsWeaponIsReleasedAndTheCountdownShows) {
     }
   }
   const Vec3 fell = rig.limbs[1]->transform().position();
+  const Vec3 weaponAt = rig.weapon->worldCenterOfMass();
+  const Quat weaponTurn = rig.weapon->rotation();
   rig.Steps(20);
   EXPECT_GT(glm::distance(rig.limbs[1]->transform().position(), fell), 0.5f);
+  // The weapon drops and tumbles on its own.
+  EXPECT_LT(rig.weapon->worldCenterOfMass().y, weaponAt.y - 0.5f);
+  EXPECT_GT(AngleBetween(rig.weapon->rotation(), weaponTurn), 5.0f);
 }
 
 TEST(Death, CountdownShowsTheCountThroughTheDeathTimerThenCountsDown) {
