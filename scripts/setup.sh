@@ -11,6 +11,7 @@ packages=(
   libcli11-dev libspdlog-dev libfmt-dev
   libstb-dev fonts-dejavu-core
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
+  libopengl0 libgles2 libglx-mesa0 libgbm1
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   sox
