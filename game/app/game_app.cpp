@@ -1,0 +1,156 @@
+#include "game/app/game_app.h"
+
+#include "engine/app/headless_driver.h"
+#include "engine/app/windowed_app.h"
+#include "engine/assets/load_errors.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
+#include "engine/log/log.h"
+#include "engine/scene/world.h"
+#include "game/app/level_watcher.h"
+#include "game/app/pilot.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/player/player_controller.h"
+#include "game/shared/content_types.h"
+#include "game/shop/weapon_select_manager.h"
+#include "game/tester/brusk_panel_controller.h"
+#include "game/weapons/tip_controller.h"
+#include "services/service_pump_system.h"
+#include "services/services.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <ostream>
+#include <thread>
+
+namespace game {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+// A level that has not ended after this much game time never will: the run stops with an error.
+constexpr double kLevelTimeLimit = 600.0;
+
+// Class statics start each run as at program start.
+void ResetSharedState() {
+  GameplayManager::ResetSharedState();
+  BruskPanelController::ResetSwitches();
+  PlayerController::isDead = false;
+  PlayerController::chargeAmount = 0.0f;
+  TipController::thrownBodies.clear();
+  WeaponSelectManager::addKey = false;
+}
+
+}  // namespace
+
+std::string FormatLevelLine(const LevelResult& r) {
+  return fmt::format("level {} {} {} coins {} {:.1f}s", r.shownNumber,
+                     r.tutorial ? std::string("tutorial") : fmt::format("zone {}", r.zone), r.won ? "won" : "lost",
+                     r.coins, r.seconds);
+}
+
+std::string FormatSummaryLine(int won, int lost) { return fmt::format("summary: {} won, {} lost", won, lost); }
+
+void GameApp::OpenServices(const GameOptions& options, bool headless) {
+  static const bool registered = [] {
+    RegisterContentTypes();
+    return true;
+  }();
+  (void)registered;
+  services::ServicesConfig config;
+  config.savePath = options.saveFile;
+  config.tuningPath = options.tuningFile;
+  config.adUnitsPath = engine::Resources::Root() / "Settings" / "ad_units.json";
+  config.hapticDevice = !headless;
+  services::Services::Open(config);
+}
+
+bool GameApp::LoadMainScene(engine::World& world, std::ostream& err) {
+  world.MakeCurrent();
+  world.GetSystem<services::ServicePumpSystem>();
+  engine::LoadErrors errors;
+  if (engine::SceneLoader::LoadScene(world, 0, errors)) return true;
+  err << "pellomar: the main scene did not load:\n";
+  for (const std::string& line : errors.Lines()) err << "  " << line << "\n";
+  return false;
+}
+
+int GameApp::Run(const GameOptions& options, std::ostream& out, std::ostream& err) {
+  const bool headless = options.headless && options.screenshotFile.empty();
+  // Headless runs have no sound device to wait for.
+  if (headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  ResetSharedState();
+  OpenServices(options, headless);
+  const int code = headless ? RunHeadless(options, out, err) : RunWindow(options, err);
+  services::Services::Close();
+  return code;
+}
+
+int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ostream& err) {
+  engine::HeadlessDriver driver(options.seed, options.screenWidth, options.screenHeight);
+  engine::World& world = driver.world();
+  if (!LoadMainScene(world, err)) return 1;
+
+  Pilot pilot(options.seed);
+  LevelWatcher watcher;
+  int won = 0, lost = 0, frames = 0;
+  const auto wallStart = std::chrono::steady_clock::now();
+  double simulated = 0.0;
+  for (;;) {
+    if (options.autoplay) pilot.Update(world, kFrame);
+    driver.Step(kFrame);
+    ++frames;
+    simulated += kFrame;
+    if (std::optional<LevelResult> result = watcher.Update(world)) {
+      (result->won ? won : lost) += 1;
+      out << FormatLevelLine(*result) << "\n" << std::flush;
+      if (options.levels > 0 && won + lost >= options.levels) break;
+    }
+    if (!options.autoplay && frames >= options.frames) break;
+    if (watcher.HasLevel() && watcher.SecondsInLevel(world) > kLevelTimeLimit) {
+      err << fmt::format("pellomar: the level on show did not end within {:.0f} s of game time (pilot: {})\n",
+                         kLevelTimeLimit, pilot.lastAction());
+      return 1;
+    }
+    if (!watcher.HasLevel() && frames > 600) {
+      err << "pellomar: no level was placed (check the level catalogue in the main scene)\n";
+      return 1;
+    }
+    if (options.speed > 0.0) {
+      // Hold the simulation to `speed` game seconds per real second.
+      const auto due = wallStart + std::chrono::duration<double>(simulated / options.speed);
+      std::this_thread::sleep_until(due);
+    }
+  }
+  out << FormatSummaryLine(won, lost) << "\n";
+  return 0;
+}
+
+int GameApp::RunWindow(const GameOptions& options, std::ostream& err) {
+  auto world = std::make_unique<engine::World>();
+  engine::Random::Global().Seed(options.seed);
+  world->screen().width = options.screenWidth;
+  world->screen().height = options.screenHeight;
+  if (!LoadMainScene(*world, err)) return 1;
+  engine::app::WindowOptions window;
+  window.width = options.screenWidth;
+  window.height = options.screenHeight;
+  window.frames = options.screenshotFile.empty() ? 0 : options.frames;
+  window.screenshotPath = options.screenshotFile;
+  if (!options.screenshotFile.empty()) window.fixedFrameSeconds = kFrame;
+  Pilot pilot(options.seed);
+  engine::World* w = world.get();
+  if (options.autoplay) {
+    // The window loop asks for its world once a frame, before the frame runs:
+    // the pilot gets its look at the screen there.
+    window.currentWorld = [&pilot, w]() {
+      pilot.Update(*w, w->time().unscaledDeltaTime() > 0.0f ? w->time().unscaledDeltaTime() : kFrame);
+      return w;
+    };
+  }
+  return engine::app::RunWindowed(*world, window);
+}
+
+}  // namespace game

@@ -1,0 +1,49 @@
+#pragma once
+// GameApp: the game's run loop around the main scene. It opens the services
+// on the chosen save and tuning files, registers the content types, loads the
+// main scene (build index 0) and runs it: in a window, offscreen for one
+// screenshot, or headless, where the pilot can play level after level and
+// each level played is reported on one line.
+#include "game/app/game_options.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+// One level played from its placing to the next level's placing.
+struct LevelResult {
+  int shownNumber = 1;  // saved level + 1, as the level text shows it
+  bool tutorial = false;
+  int zone = 1;         // the zone display's number; unused in tutorials
+  bool won = false;
+  int coins = 0;        // the saved coin total once the level is over
+  double seconds = 0.0; // game time spent in the level
+};
+
+// "level 3 zone 1 won coins 250 41.2s"
+std::string FormatLevelLine(const LevelResult& result);
+// "summary: 7 won, 0 lost"
+std::string FormatSummaryLine(int won, int lost);
+
+class GameApp {
+ public:
+  // Exit codes: 0 the run completed (lost levels included), 1 an error.
+  static int Run(const GameOptions& options, std::ostream& out, std::ostream& err);
+
+  // Opens the services and registers the content types (once per process).
+  static void OpenServices(const GameOptions& options, bool headless);
+  // Loads the main scene into an empty world; false (with the reasons on `err`) if it does not load.
+  static bool LoadMainScene(engine::World& world, std::ostream& err);
+
+ private:
+  static int RunHeadless(const GameOptions& options, std::ostream& out, std::ostream& err);
+  static int RunWindow(const GameOptions& options, std::ostream& err);
+};
+
+}  // namespace game

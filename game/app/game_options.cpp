@@ -1,0 +1,70 @@
+#include "game/app/game_options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <ostream>
+
+namespace game {
+
+bool ParseScreenSize(const std::string& text, int* width, int* height) {
+  const size_t x = text.find_first_of("xX");
+  if (x == std::string::npos || x == 0 || x + 1 >= text.size()) return false;
+  int w = 0, h = 0;
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  auto [wEnd, wErr] = std::from_chars(begin, begin + x, w);
+  auto [hEnd, hErr] = std::from_chars(begin + x + 1, end, h);
+  if (wErr != std::errc() || hErr != std::errc() || wEnd != begin + x || hEnd != end) return false;
+  constexpr int kMin = 16, kMax = 8192;
+  if (w < kMin || h < kMin || w > kMax || h > kMax) return false;
+  *width = w;
+  *height = h;
+  return true;
+}
+
+ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+  ParsedOptions parsed;
+  GameOptions& o = parsed.options;
+  CLI::App app{"Pellomar: a 3D action game for phones. Opens a portrait window unless --headless is given."};
+  app.name("pellomar");
+  app.add_flag("--headless", o.headless, "Run without a window (no drawing, no sound device)");
+  app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play through the pointer, as a player would");
+  app.add_option("--levels", o.levels, "Stop after this many levels (headless; default: no limit)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--save", o.saveFile, "Save file (default: the user's data folder)");
+  app.add_option("--tuning", o.tuningFile, "Tuning file (default: none, every tuned value keeps its default)")
+      ->check(CLI::ExistingFile);
+  app.add_option("--seed", o.seed, "Seed for everything random, pilot included (default 1)");
+  std::string screen;
+  app.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x960)")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            int w = 0, h = 0;
+            return ParseScreenSize(s, &w, &h) ? std::string() : std::string("expected WxH, e.g. 540x960");
+          },
+          "WxH"));
+  app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the picture after --frames frames (drawn offscreen)");
+  app.add_option("--frames", o.frames, "Frames to run: before the screenshot, or in a headless run without autoplay")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--speed", o.speed, "Simulation speed in headless mode, game seconds per real second (default: unlimited)")
+      ->check(CLI::PositiveNumber);
+  app.add_option("--validate", o.validateFiles, "Check content files; prints ok or one line per problem")
+      ->expected(1, -1);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    parsed.exitCode = 0;
+    return parsed;
+  } catch (const CLI::ParseError& e) {
+    err << "pellomar: " << e.what() << "\n" << "Run with --help for the options.\n";
+    parsed.exitCode = 2;
+    return parsed;
+  }
+  if (!screen.empty()) ParseScreenSize(screen, &o.screenWidth, &o.screenHeight);
+  parsed.run = true;
+  return parsed;
+}
+
+}  // namespace game

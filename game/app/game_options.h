@@ -1,0 +1,43 @@
+#pragma once
+// The command line of `pellomar`: windowed by default, headless autoplay for
+// unattended runs, and the files and numbers that make a run repeat.
+#include <cstdint>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct GameOptions {
+  bool headless = false;
+  bool autoplay = false;
+  // Levels to play before a headless run stops (0: no limit).
+  int levels = 0;
+  // Empty: the user's data folder.
+  std::string saveFile;
+  // Empty: no tuning file, every tuned value keeps its default.
+  std::string tuningFile;
+  uint64_t seed = 1;
+  int screenWidth = 540;
+  int screenHeight = 960;
+  std::string screenshotFile;
+  int frames = 30;
+  // Simulated seconds per real second in headless mode; 0 runs flat out.
+  double speed = 0.0;
+  std::vector<std::string> validateFiles;
+};
+
+// What to do after parsing: run the game, or leave with this exit code (help
+// printed: 0; a bad option, reported on `err`: 2).
+struct ParsedOptions {
+  bool run = false;
+  int exitCode = 0;
+  GameOptions options;
+};
+
+ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// "540x960" into its two numbers; false for anything else (sizes 16..8192).
+bool ParseScreenSize(const std::string& text, int* width, int* height);
+
+}  // namespace game

@@ -1,0 +1,50 @@
+#include "game/app/level_watcher.h"
+
+#include "engine/scene/world.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/gameplay/save_load.h"
+
+namespace game {
+
+namespace {
+
+int Progress() { return GameplayManager::tutorialLevel + GameplayManager::level; }
+
+}  // namespace
+
+void LevelWatcher::Begin(engine::World& world, engine::GameObject* level) {
+  GameplayManager* manager = GameplayManager::Main();
+  hasLevel_ = true;
+  level_ = level;
+  startTime_ = world.time().frameTimeAsDouble();
+  progressAtStart_ = Progress();
+  pending_ = LevelResult{};
+  pending_.tutorial = GameplayManager::IsInTutorialLevel();
+  pending_.shownNumber = GameplayManager::level + 1;
+  // Zones come in blocks of five levels, in the (remotely tuned) zone order.
+  const int block = (GameplayManager::level / GameplayManager::zonesLevelCount) % GameplayManager::kMaxZones;
+  pending_.zone = manager ? manager->zoneIndexesArray[static_cast<size_t>(block < 0 ? 0 : block)] : 1;
+}
+
+std::optional<LevelResult> LevelWatcher::Update(engine::World& world) {
+  GameplayManager* manager = GameplayManager::Main();
+  engine::GameObject* current = manager ? manager->CurrentLevel() : nullptr;
+  if (hasLevel_ && current == level_.get()) return std::nullopt;
+  std::optional<LevelResult> ended;
+  if (hasLevel_) {
+    LevelResult r = pending_;
+    r.won = Progress() > progressAtStart_;
+    r.coins = SaveLoad::GetInt("CoinSave");
+    r.seconds = world.time().frameTimeAsDouble() - startTime_;
+    ended = r;
+    hasLevel_ = false;
+  }
+  if (current) Begin(world, current);
+  return ended;
+}
+
+double LevelWatcher::SecondsInLevel(engine::World& world) const {
+  return hasLevel_ ? world.time().frameTimeAsDouble() - startTime_ : 0.0;
+}
+
+}  // namespace game
