@@ -8,6 +8,8 @@
 #include "game/player/player_motion.h"
 #include "game/world/map_controller.h"
 
+#include <cmath>
+
 namespace game {
 
 void PlayerController::SetCharacterMovement(MovementType type, float newSpeed) {
@@ -125,8 +127,15 @@ void PlayerController::SetActiveChargeRoutine(bool activate) {
 }
 
 engine::Routine PlayerController::SlowMotionStart() {
-  const float goalScale = slowTimeAmount;
-  const float goalStep = fixedDelta * slowTimeAmount;
+  float goalScale = slowTimeAmount;
+  if (!(goalScale >= 0.0f) || !std::isfinite(goalScale)) {
+    // A negative scale would be refused by the clock half way while the
+    // physics step kept shrinking towards nothing.
+    engine::log::Warn("PlayerController: slowTimeAmount {} is not a time scale; the throw runs at normal speed",
+                      slowTimeAmount);
+    goalScale = 1.0f;
+  }
+  const float goalStep = fixedDelta * goalScale;
   float t = 0.0f;
   co_await engine::NextFrame{};
   while (true) {

@@ -217,6 +217,17 @@ TEST(ChargePhase, TimeSlowsOverPointFourRealSecondsAndThePhysicsStepShrinksWithI
   EXPECT_FALSE(rig.player->IsSlowingDown());
 }
 
+TEST(ChargePhase, ANonsenseSlowDownLeavesTimeAtItsNormalPace) {
+  engine::log::Capture logs;
+  ThrowRig rig(Authored([](PlayerController& p) { p.slowTimeAmount = -0.5f; }));
+  rig.Steps(30);
+  EXPECT_EQ(rig.time().timeScale(), 1.0f);
+  EXPECT_EQ(rig.time().fixedDeltaTime(), kStep);
+  EXPECT_TRUE(logs.Contains("slowTimeAmount"));
+  rig.Tap();
+  EXPECT_GT(PlayerController::chargeAmount, 0.0f);  // the charge itself still runs
+}
+
 TEST(ChargePhase, TapsFillTheGaugeAndItDrainsPerRealSecond) {
   ThrowRig rig(Authored([](PlayerController& p) { p.decreasePerSec = 0.0f; }));
   EXPECT_EQ(PlayerController::chargeAmount, 0.0f);
