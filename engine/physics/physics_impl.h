@@ -178,6 +178,10 @@ struct Impl {
   std::unordered_map<uint64_t, PairState> pairs;
   std::vector<Event> events;
   std::vector<Event> pendingExits;
+  // Pairs ended by a callback keep their contact points until the delivery
+  // that may still be reading them is over.
+  std::vector<PairState> graveyard;
+  int delivering = 0;
   uint64_t stepIndex = 0;
   float lastStep = 0.02f;
 

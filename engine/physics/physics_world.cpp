@@ -191,6 +191,7 @@ void Impl::QueueExitsOf(ColliderRecord& c) {
   for (uint64_t key : keys) {
     auto it = pairs.find(key);
     if (it->second.seenStep != 0) pendingExits.push_back(MakeEvent(it->second, EventType::Exit));
+    if (delivering > 0) graveyard.push_back(std::move(it->second));
     pairs.erase(it);
   }
 }
@@ -225,7 +226,9 @@ void Impl::ColliderDestroyed(Collider& c) {
       ++it;
   }
   if (owner.world().isTearingDown()) return;
+  ++delivering;
   for (const Event& e : now) DeliverEvent(e);
+  if (--delivering == 0) graveyard.clear();
 }
 
 void Impl::AddBody(Rigidbody& rb) {
@@ -1128,6 +1131,7 @@ void Impl::Deliver() {
     pendingExits.clear();
     return;
   }
+  ++delivering;
   std::vector<Event> exits = std::move(pendingExits);
   pendingExits.clear();
   for (const Event& e : exits) DeliverEvent(e);
@@ -1143,6 +1147,7 @@ void Impl::Deliver() {
     }
     DeliverEvent(e);
   }
+  if (--delivering == 0) graveyard.clear();
 }
 
 }  // namespace physics_detail

@@ -177,6 +177,31 @@ TEST_F(ContactTest, ObjectsMayBeDestroyedInsideCallbacks) {
   }
 }
 
+// Switches the other collider off, then lets the next component read the contacts.
+class Switcher : public Behaviour {
+  ENGINE_COMPONENT(Switcher)
+ public:
+  void OnCollisionEnter(const Collision& c) override { c.collider->SetEnabled(false); }
+};
+class Reader : public Behaviour {
+  ENGINE_COMPONENT(Reader)
+ public:
+  float sum = 0.0f;
+  void OnCollisionEnter(const Collision& c) override {
+    for (size_t i = 0; i < c.contactCount(); ++i) sum += c.GetContact(i).normal.y;
+  }
+};
+
+TEST_F(ContactTest, ContactsStayReadableWhileACallbackSwitchesTheOtherColliderOff) {
+  GameObject* ground = Ground();
+  Rigidbody* ball = BodySphere("ball", {0, 0.5f, 0});
+  ball->gameObject().AddComponent<Switcher>();
+  auto* reader = ball->gameObject().AddComponent<Reader>();
+  Steps(5);
+  EXPECT_FALSE(ground->GetComponent<Collider>()->enabled());
+  EXPECT_GT(reader->sum, 0.5f);
+}
+
 TEST_F(ContactTest, BodiesHearAboutTheirChildCollidersAndDisabledComponentsToo) {
   auto* groundProbe = Ground()->AddComponent<ContactProbe>();
   GameObject* root = Object("root", {0, 2, 0});
