@@ -106,15 +106,15 @@ TEST(PhysicMaterialFile, ReadsItsFieldsAndRefusesWhatDoesNotFit) {
 TEST(PhysicMaterialFile, LoadsByResourcePathOnceRegistered) {
   const auto oldRoot = Resources::Root();
   const auto dir = std::filesystem::temp_directory_path() / "pellomar_physic_material_test";
-  std::filesystem::create_directories(dir / "Materials");
-  std::ofstream(dir / "Materials" / "Enemy.json") << R"({"staticFriction": 0, "dynamicFriction": 0})";
+  std::filesystem::create_directories(dir / "PhysicMaterials");
+  std::ofstream(dir / "PhysicMaterials" / "Enemy.json") << R"({"staticFriction": 0, "dynamicFriction": 0})";
   RegisterPhysicsComponents();
   Resources::SetRoot(dir);
-  auto m = Resources::Load<PhysicMaterial>("Assets/Materials/Enemy");
+  auto m = Resources::Load<PhysicMaterial>("Assets/PhysicMaterials/Enemy");
   Resources::SetRoot(oldRoot);
   std::filesystem::remove_all(dir);
   ASSERT_TRUE(m);
-  EXPECT_EQ(m->name, "Assets/Materials/Enemy");
+  EXPECT_EQ(m->name, "Assets/PhysicMaterials/Enemy");
   EXPECT_FLOAT_EQ(m->staticFriction, 0.0f);
 }
 
