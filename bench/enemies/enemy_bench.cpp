@@ -10,6 +10,7 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
@@ -31,13 +32,10 @@ struct Level {
       engine::RegisterAssetLoaders();
       engine::RegisterPhysicsComponents();
       engine::RegisterAnimationComponents();
+      engine::RegisterRenderComponents();
       game::RegisterGameplayComponents();
       game::RegisterEnemyComponents();
       game::RegisterWorldComponents();
-      if (!engine::ComponentRegistry::Find("SkinnedMeshRenderer"))
-        engine::ComponentRegistry::Register<engine::SkinnedMeshRenderer>();
-      if (!engine::ComponentRegistry::Find("SpriteRenderer"))
-        engine::ComponentRegistry::Register<engine::SpriteRenderer>();
       return true;
     }();
     (void)registered;

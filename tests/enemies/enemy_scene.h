@@ -15,6 +15,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_assets.h"
 #include "engine/render/skinned_mesh_renderer.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/component_registry.h"
@@ -46,16 +47,10 @@ inline void RegisterEverything() {
     engine::RegisterAssetLoaders();
     engine::RegisterPhysicsComponents();
     engine::RegisterAnimationComponents();
+    engine::RegisterRenderComponents();
     game::RegisterGameplayComponents();
     game::RegisterEnemyComponents();
     game::RegisterWorldComponents();
-    // The renderers the templates draw with, for as long as the render module
-    // registers none itself.
-    if (!engine::ComponentRegistry::Find("SpriteRenderer"))
-      engine::ComponentRegistry::Register<engine::SpriteRenderer>();
-    if (!engine::ComponentRegistry::Find("SkinnedMeshRenderer"))
-      engine::ComponentRegistry::Register<engine::SkinnedMeshRenderer>();
-    if (!engine::ComponentRegistry::Find("MeshRenderer")) engine::ComponentRegistry::Register<engine::MeshRenderer>();
     return true;
   }();
   (void)done;

@@ -75,6 +75,19 @@ LOOK = [
     ("RightForeArm", "Capsule", [0.1, 0.34, 0.1], [0, -0.17, 0], 1),
 ]
 
+MESHES = {"Box": "Assets/Meshes/Box", "Sphere": "Assets/Meshes/Sphere", "Capsule": "Assets/Meshes/Capsule"}
+# Clothes colour per kind; skin, shoes and bare feet are shared.
+CLOTHES = {"basic": "#3b5fa8ff", "runner": "#b83a3aff", "thrower": "#4f8a3cff", "robot": "#8c9399ff"}
+MATERIALS = {
+    "Assets/Materials/Enemies/Skin": "#e0b08cff",
+    "Assets/Materials/Enemies/Shoes": "#2a2a2aff",
+    "Assets/Materials/Enemies/BareFeet": "#d9a07aff",
+    "Assets/Materials/Enemies/Robot": "#5d6670ff",
+    "Assets/Materials/Enemies/ThrowObject": "#8b5a2bff",
+}
+for kind, colour in CLOTHES.items():
+    MATERIALS[f"Assets/Materials/Enemies/Clothes{kind.capitalize()}"] = colour
+
 LAYER_ENEMY = "Enemy"
 LAYER_RAGDOLL = "Ragdoll"
 # Default and Ground: what the ground rays see.
@@ -151,6 +164,45 @@ def path_of(name):
     return "/".join(parts)
 
 
+def part_scale(mesh, size):
+    """Primitive scale for a size: boxes are 1 x 1 x 1, spheres 1 across,
+    capsules 1 across and 2 tall."""
+    if mesh == "Capsule":
+        return [size[0], size[1] / 2.0, size[2]]
+    return list(size)
+
+
+def skin(name, bone_ids, kind, active):
+    """A skinned renderer drawing the figure on the given skeleton's bones."""
+    bones = [name_ for name_, *_ in LOOK]
+    parts = []
+    for i, (bone, mesh, size, offset, slot) in enumerate(LOOK):
+        parts.append({"mesh": MESHES[mesh], "bone": i, "position": offset, "scale": part_scale(mesh, size),
+                      "materialIndex": slot})
+    clothes = f"Assets/Materials/Enemies/Clothes{kind.capitalize()}"
+    node = {"name": name,
+            "components": [{"type": "SkinnedMeshRenderer", "fields": {
+                "bones": [bone_ids[b] for b in bones],
+                "parts": parts,
+                "materials": [clothes, "Assets/Materials/Enemies/Skin", "Assets/Materials/Enemies/Shoes",
+                              "Assets/Materials/Enemies/BareFeet"]}}]}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def robot_look(node, limb):
+    """A robot's ragdoll shows each limb on the limb itself, so a part that
+    breaks off is seen to fly away."""
+    for bone, mesh, size, offset, slot in LOOK:
+        if bone == limb:
+            return {"name": "Look", "position": offset,
+                    "scale": part_scale(mesh, size),
+                    "components": [{"type": "MeshRenderer", "fields": {
+                        "mesh": MESHES[mesh], "materials": ["Assets/Materials/Enemies/Robot"]}}]}
+    return None
+
+
 def enemy(kind):
     """kind: basic, runner, thrower or robot."""
     ids = Ids()
@@ -171,6 +223,20 @@ def enemy(kind):
         ctype = col.pop("type")
         node["components"] = [{"type": ctype, "fields": col}]
 
+    anim_ids = {b[0]: ids.by_path[f"{root_name}/{path_of(b[0])}"] for b in RIG}
+    rag_ids = {b[0]: ids.by_path[f"{rag_prefix}/{path_of(b[0])}"] for b in RIG}
+    skins = [skin("AnimatedSkin", anim_ids, kind, True)]
+    skins[0]["id"] = ids.take(f"{root_name}/AnimatedSkin")
+    if robot:
+        # The same extra child on both skeletons keeps them pairable by position.
+        for limb in LIMB_NAMES:
+            look = robot_look(find(rag_hips, limb), limb)
+            find(rag_hips, limb).setdefault("children", []).append(look)
+            find(anim, limb).setdefault("children", []).append({"name": "Look"})
+    else:
+        skins.append(skin("RagdollSkin", rag_ids, kind, False))
+        skins[1]["id"] = ids.take(f"{root_name}/RagdollSkin")
+
     limbs = []
     for name in LIMB_NAMES:
         limbs.append({"name": name,
@@ -185,6 +251,7 @@ def enemy(kind):
                "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 1.0, 0], "radius": 8.0}}]}
     controller = "Assets/Animations/Controllers/Robot" if robot else "Assets/Animations/Controllers/Enemy"
     fields = {
+        "animationRenderer": {"id": ids.by_path[f"{root_name}/AnimatedSkin"], "component": "SkinnedMeshRenderer"},
         "animationTarget": ids.by_path[f"{root_name}/Hips"],
         "ragdollTarget": ids.by_path[f"{rag_prefix}/Hips"],
         "deathCollider": {"id": root_id, "component": "CapsuleCollider"},
@@ -210,7 +277,9 @@ def enemy(kind):
         "canRecover": True,
         "destroyTime": 4.0,
     }
-    children = [anim, ragdoll_holder, trigger]
+    if not robot:
+        fields["ragdollRenderer"] = {"id": ids.by_path[f"{root_name}/RagdollSkin"], "component": "SkinnedMeshRenderer"}
+    children = [anim, ragdoll_holder, trigger] + skins
     if kind == "thrower":
         throw_id = ids.take(f"{root_name}/ThrowObject")
         # Held overhead in both hands until Throw releases it.
@@ -218,7 +287,10 @@ def enemy(kind):
                          "position": [0, 2.0, 0.15],
                          "components": [
                              {"type": "Rigidbody", "fields": {"mass": 2.0, "isKinematic": True}},
-                             {"type": "BoxCollider", "fields": {"size": [0.4, 0.4, 0.4]}}]})
+                             {"type": "BoxCollider", "fields": {"size": [0.4, 0.4, 0.4]}}],
+                         "children": [{"name": "Look", "scale": [0.4, 0.4, 0.4], "components": [
+                             {"type": "MeshRenderer", "fields": {"mesh": MESHES["Box"],
+                                                                 "materials": ["Assets/Materials/Enemies/ThrowObject"]}}]}]})
         fields["throwObject"] = throw_id
         fields["reachTime"] = 1.2
         fields["upSpeed"] = 5.0
@@ -282,10 +354,16 @@ def main():
         "EnemyRobot.json": enemy("robot"),
         "EnemyHealthBar.json": health_bar(),
     }
+    for path, colour in MATERIALS.items():
+        files["../../" + path[len("Assets/"):] + ".json"] = {"shading": "Lit", "color": colour}
+    for primitive, path in MESHES.items():
+        files["../../" + path[len("Assets/"):] + ".json"] = {"primitive": primitive}
     for name, doc in files.items():
-        with open(os.path.join(out, name), "w") as f:
+        target = os.path.normpath(os.path.join(out, name))
+        os.makedirs(os.path.dirname(target), exist_ok=True)
+        with open(target, "w") as f:
             f.write(dumps(doc) + "\n")
-        print("wrote", os.path.join(out, name))
+        print("wrote", target)
 
 
 if __name__ == "__main__":
