@@ -10,12 +10,13 @@
 namespace game {
 
 namespace {
-// A pickup is its collider's parent (the whole coin or key). Once that is on
-// its way out, a second contact in the same frame must not count it again.
-engine::GameObject* PickupOf(engine::Collider& other) {
+// A pickup is its collider's parent (the whole coin or key). Its collider
+// stops counting at once, so a second weapon collider meeting it in the same
+// step (the pickup goes only at the end of the frame) cannot take it again.
+engine::GameObject& TakePickup(engine::Collider& other) {
+  other.gameObject().SetTag(tags::kUntagged);
   engine::Transform* parent = other.transform().parent();
-  engine::GameObject* pickup = parent ? &parent->gameObject() : &other.gameObject();
-  return pickup->isDestroying() ? nullptr : pickup;
+  return parent ? parent->gameObject() : other.gameObject();
 }
 }  // namespace
 
@@ -30,20 +31,16 @@ void WeaponCollision::VisitFields(engine::FieldVisitor& v) {
 void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& touched = other.gameObject();
   if (touched.CompareTag(tags::kCoin)) {
-    engine::GameObject* coin = PickupOf(other);
-    if (!coin) return;
-    world().Destroy(coin);
+    world().Destroy(&TakePickup(other));
     GameplayManager::collectedCoin += 1;
     if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceCoin();
   } else if (touched.CompareTag(tags::kEnemyLimb)) {
     Shove(other);
   } else if (touched.CompareTag(tags::kKey)) {
-    engine::GameObject* key = PickupOf(other);
-    if (!key) return;
     if (KeyController* controller = touched.GetComponentInParent<KeyController>(true)) controller->Particle();
     WeaponSelectManager::addKey = true;
     if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->KeyVisual(1, touched.transform().position());
-    world().Destroy(key);
+    world().Destroy(&TakePickup(other));
   }
 }
 
