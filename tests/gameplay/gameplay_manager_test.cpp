@@ -189,6 +189,7 @@ TEST(GameplayCoins, PayoutsWithMultipliersOnVictoryAndWithoutOnDefeat) {
     SeedNormalLevel(3);
     game::SaveLoad::SetInt("CoinSave", c.saved);
     s.Start();
+    const int refreshes = s.info->refreshCount;  // the display refreshes at its first run too
     GameplayManager::collectedCoin = c.collected;
     GameplayManager::coinMultiplier = c.multiplier;
     if (c.victory)
@@ -199,7 +200,7 @@ TEST(GameplayCoins, PayoutsWithMultipliersOnVictoryAndWithoutOnDefeat) {
     EXPECT_EQ(s.Text(s.manager->coinText), std::to_string(c.total));
     EXPECT_EQ(GameplayManager::collectedCoin, 0);
     EXPECT_EQ(GameplayManager::coinMultiplier, 1.0f);
-    EXPECT_EQ(s.info->refreshCount, 1);
+    EXPECT_EQ(s.info->refreshCount, refreshes + 1);
   }
 }
 
