@@ -289,7 +289,7 @@ void EnemyController::Kill(bool overrideFirst) {
   dying_ = true;
   if (auto* zone = GetComponent<EnemyZoneController>()) zone->OnDeath();
   onDeath.Invoke();
-  enemy_detail::ReportDeath(PlayerController::Main());
+  enemy_detail::ReportDeath();
   if (overrideFirst)
     StartRoutine(CameraStatusRoutine(CameraStatus::Override, cameraStatusOverrideTime, CameraStatus::Deactivated));
   else
@@ -303,7 +303,7 @@ void EnemyController::Kill(bool overrideFirst) {
   DeactivateLimbs();
   if (throwOnKill) {
     SetDrag(0.1f);
-    AddForce(engine::axis::kForward * enemy_detail::MoveSpeedOf(PlayerController::Main()));
+    AddForce(engine::axis::kForward * enemy_detail::PlayerMoveSpeed());
   } else if (canMove) {
     SetDrag(0.5f);
   }

@@ -16,15 +16,6 @@ namespace game {
 
 using LimbIndex = EnemyController::LimbIndex;
 
-namespace {
-// The lance tip takes the enemy; written against whichever tip is built in.
-template <class Tip>
-void HandToTip(Tip* tip, EnemyController* enemy) {
-  if constexpr (requires { tip->AddRagdoll(enemy); }) {
-    if (tip) tip->AddRagdoll(enemy);
-  }
-}
-}  // namespace
 
 void RagdollCollision::VisitFields(engine::FieldVisitor& v) { v.Field("enemyController", enemyController); }
 
@@ -61,7 +52,7 @@ void RagdollCollision::OnTriggerEnter(engine::Collider& other) {
 
 void RagdollCollision::TipContact() {
   EnemyController* enemy = enemyController.get();
-  HandToTip(TipController::Main(), enemy);
+  if (TipController* tip = TipController::Main()) tip->AddRagdoll(enemy);
   if (enemy) enemy->Kill(false);
   canCollide = false;
 }

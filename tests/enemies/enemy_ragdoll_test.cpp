@@ -264,6 +264,7 @@ TEST(EnemyTip, TheFirstTipContactSkewersAndKillsOnce) {
   engine::log::Capture log;
   engine::GameObject* tipObject = w.scene.world().CreateObject("Tip");
   tipObject->SetTag("Tip");
+  auto* lance = tipObject->AddComponent<game::TipController>();
   int deaths = 0;
   w.e->onDeath.AddListener([&] { ++deaths; });
   engine::Collision tip;
@@ -275,6 +276,8 @@ TEST(EnemyTip, TheFirstTipContactSkewersAndKillsOnce) {
   EXPECT_EQ(deaths, 1);
   EXPECT_TRUE(w.e->isDead);
   EXPECT_FALSE(head->canCollide);
+  ASSERT_EQ(lance->spikedEnemies.size(), 1u) << "skewered once";
+  EXPECT_EQ(lance->spikedEnemies[0].get(), w.e);
   int tipLines = 0;
   for (const auto& line : log.Lines()) tipLines += line == "Tip";
   EXPECT_EQ(tipLines, 1) << "one line for the one contact that counted";
@@ -290,13 +293,15 @@ TEST(EnemyTip, ARealTipSweepingThroughSkewersTheEnemy) {
   auto* body = tipObject->AddComponent<engine::Rigidbody>();
   body->SetIsKinematic(true);
   tipObject->AddComponent<engine::SphereCollider>()->SetRadius(0.2f);
-  tipObject->AddComponent<game::TipController>();
+  auto* lance = tipObject->AddComponent<game::TipController>();
   for (int i = 0; i < 40 && !w.e->isDead; ++i) {
     body->MovePosition(body->position() + Vec3(0, 0, 0.1f));
     w.scene.Step();
   }
   EXPECT_TRUE(w.e->isDead);
   EXPECT_EQ(w.e->cameraStatus, CameraStatus::Deactivated);
+  ASSERT_EQ(lance->spikedEnemies.size(), 1u);
+  EXPECT_EQ(lance->spikedEnemies[0].get(), w.e);
 }
 
 TEST(EnemyPushes, ARandomisedThrowTumblesWithTenRadiansPerSecondOnEachAxis) {
