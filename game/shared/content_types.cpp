@@ -3,7 +3,10 @@
 #include "engine/animation/animation_loader.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets_module.h"
+#include "engine/audio/audio_components.h"
 #include "engine/physics/physics.h"
+#include "engine/render/render_assets.h"
+#include "engine/ui/ui_components.h"
 #include "game/gameplay/gameplay_components.h"
 #include "game/gameplay/hud_components.h"
 #include "game/monetisation/monetisation_components.h"
@@ -21,6 +24,9 @@ void RegisterContentTypes() {
   engine::RegisterAnimationLoaders();
   engine::RegisterAnimationComponents();
   engine::RegisterPhysicsComponents();
+  engine::RegisterRenderComponents();
+  engine::RegisterUiComponents();
+  engine::RegisterAudioComponents();
   RegisterGameplayComponents();
   RegisterPlayerComponents();
   RegisterIKComponents();
