@@ -7,6 +7,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/render_assets.h"
 #include "engine/ui/ui_components.h"
+#include "game/enemies/enemy_controller.h"
 #include "game/gameplay/gameplay_components.h"
 #include "game/gameplay/hud_components.h"
 #include "game/monetisation/monetisation_components.h"
@@ -31,6 +32,7 @@ void RegisterContentTypes() {
   RegisterPlayerComponents();
   RegisterIKComponents();
   RegisterWorldComponents();
+  RegisterEnemyComponents();
   RegisterHudComponents();
   RegisterWeaponComponents();
   RegisterShopComponents();
