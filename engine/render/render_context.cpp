@@ -50,6 +50,10 @@ std::unique_ptr<RenderContext> RenderContext::Create(const RenderContextOptions&
     return nullptr;
   }
   if (!InitVideo(error)) return nullptr;
+  // Keep the GL library loaded for the life of the process: unloading it with
+  // the last window drops the driver's code while its allocations live on.
+  static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+  (void)glLoaded;
 
   std::unique_ptr<RenderContext> ctx(new RenderContext());
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
