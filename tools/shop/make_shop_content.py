@@ -167,7 +167,7 @@ def button(t, key, name, label, size, pos, color, actions, anchor=(0.5, 0.5), ac
 def shop_canvas():
     t = Tree()
     shop = lambda: t.ref("shop", "WeaponSelectManager")
-    green, dark, gold, grey = rgb((60, 190, 90)), rgb((20, 24, 40), 0.92), rgb((250, 190, 40)), rgb((120, 120, 130))
+    green, dark, gold, grey = rgb((60, 190, 90)), rgb((20, 24, 40), 0.97), rgb((250, 190, 40)), rgb((120, 120, 130))
 
     # --- the shop panel: a 3 x 2 grid of skin entries ---
     entries = []
@@ -190,7 +190,7 @@ def shop_canvas():
                      targetGraphic=t.ref(e + "buy", "Image")),
             ], [t.node(None, "Price", [rect(None, stretch=True), text("1000", 52)])]),
         ]))
-    shop_panel = t.node("shopPanel", "ShopPanel", [rect(None, stretch=True), image("Panel", dark, raycast=True)], [
+    shop_panel = t.node("shopPanel", "ShopPanel", [rect(None, stretch=True), image(None, dark, raycast=True)], [
         t.node(None, "Title", [rect((900, 120), (0, 760)), text("WEAPONS", 96, gold)]),
         t.node(None, "Preview", [rect((700, 420), (0, 470)), image("Panel", rgb((40, 48, 80)))]),
         t.node("entries", "Entries", [rect((1000, 800), (0, -150))], entries),
@@ -200,12 +200,12 @@ def shop_canvas():
 
     # --- the victory panel: gift box group and the three prize groups ---
     box_group = t.node("boxGroup", "BoxGroup", [rect((900, 620), (0, 300))], [
+        t.node("boxEffect", "Glow", [rect((620, 620), (0, 110)), image("BoxGlow")], active=False),
         t.node("box", "Box", [rect((380, 380), (0, 110)), image("GiftBox")]),
         t.node(None, "BarBack", [rect((760, 70), (0, -160)), image("Bar", rgb((50, 50, 70)))]),
         t.node("boxFill", "BarFill", [rect((740, 54), (0, -160)),
                                        image("Bar", gold, type="Filled", fillMethod="Horizontal", fillAmount=0.0)]),
         t.node("boxPercent", "Percent", [rect((400, 90), (0, -250)), text("0%", 72)]),
-        t.node("boxEffect", "Glow", [rect((560, 560), (0, 110)), image("BoxGlow")], active=False),
     ], active=False)
     prize = t.node("prizeButtons", "PrizeButtons", [rect((900, 520), (0, -420))], [
         button(t, "accept", "ClaimTriple", "CLAIM 150  (AD)", (760, 170), (0, 90), green,
@@ -223,7 +223,7 @@ def shop_canvas():
     prize_coin = t.node("prizeButtonsBoxOnlyCoin", "PrizeButtonsCoinOnly", [rect((900, 520), (0, -420))], [
         button(t, None, "ClaimPlain", "CLAIM 50", (660, 170), (0, 0), green, [(shop(), "DeclineCoin", None)]),
     ], active=False)
-    victory = t.node("victoryPanel", "VictoryPanel", [rect(None, stretch=True), image("Panel", dark)], [
+    victory = t.node("victoryPanel", "VictoryPanel", [rect(None, stretch=True), image(None, dark)], [
         t.node(None, "Title", [rect((1000, 140), (0, 760)), text("LEVEL COMPLETE", 96, gold)]),
         box_group, prize, prize_box, prize_coin,
         t.node("untouchable", "Untouchable", [rect(None, stretch=True), image(None, [0, 0, 0, 0], raycast=True)],
@@ -231,10 +231,11 @@ def shop_canvas():
     ], active=False)
 
     # --- the box panel ---
-    box_panel = t.node("boxPanel", "BoxPanel", [rect(None, stretch=True), image("Panel", dark, raycast=True)], [
-        t.node(None, "Title", [rect((1000, 140), (0, 700)), text("NEW WEAPON!", 96, gold)]),
-        t.node(None, "Glow", [rect((760, 760), (0, 200)), image("BoxGlow")]),
-        t.node("rewardImage", "RewardImage", [rect((520, 520), (0, 200)), image("SkinClassic")], active=False),
+    # It lies over the gift box group, which shows the box and its glow: no
+    # background of its own, it only takes the presses.
+    box_panel = t.node("boxPanel", "BoxPanel", [rect(None, stretch=True), image(None, [0, 0, 0, 0], raycast=True)], [
+        t.node(None, "Title", [rect((1000, 140), (0, -150)), text("THE BOX IS FULL!", 88, gold)]),
+        t.node("rewardImage", "RewardImage", [rect((460, 460), (0, 410)), image("SkinClassic")], active=False),
         t.node("boxAdButtons", "AdButtons", [rect((900, 400), (0, -480))], [
             button(t, None, "Open", "OPEN  (AD)", (700, 170), (0, 80), green, [(shop(), "AcceptBox", None)]),
             button(t, None, "Decline", "NO THANKS", (480, 130), (0, -120), grey, [(shop(), "DeclineBox", None)],
@@ -268,7 +269,7 @@ def shop_canvas():
             ], active=False),
             t.node(g + "skin", "Skin", [rect((240, 240)), image("SkinClassic")], active=False),
         ]))
-    chest = t.node("chestPanel", "ChestPanel", [rect(None, stretch=True), image("Panel", dark, raycast=True)], [
+    chest = t.node("chestPanel", "ChestPanel", [rect(None, stretch=True), image(None, dark, raycast=True)], [
         t.node(None, "Title", [rect((1000, 120), (0, 780)), text("OPEN THE GIFTS", 88, gold)]),
         t.node("bestPrize", "BestPrize", [rect((600, 200), (0, 560))], [
             t.node(None, "Label", [rect((360, 80), (-120, 0)), text("BEST PRIZE", 52)]),
