@@ -40,6 +40,10 @@ bool ParseHexColor(const std::string& s, float* out) {
 
 // Authored numbers all fit a float; anything larger is a typo or garbage.
 bool ToFloat(const Json& j, float& out) {
+  if (j.is_string() && (j.get<std::string>() == "Infinity" || j.get<std::string>() == "-Infinity")) {
+    out = j.get<std::string>()[0] == '-' ? -INFINITY : INFINITY;
+    return true;
+  }
   if (!j.is_number()) return false;
   const double d = j.get<double>();
   if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
@@ -193,7 +197,7 @@ void JsonFieldReader::Number(std::string_view name, double& v) {
   if (!j) return;
   float f;
   if (!ToFloat(*j, f)) return Expected(name, "a number", *j);
-  v = j->get<double>();
+  v = j->is_string() ? static_cast<double>(f) : j->get<double>();
 }
 
 void JsonFieldReader::Text(std::string_view name, std::string& v) {

@@ -12,6 +12,8 @@ namespace engine {
 using Json = nlohmann::ordered_json;
 
 Json JsonFieldWriter::FloatValue(double v) {
+  // JSON has no infinity (an unbreakable joint's break force): written as text the reader takes back.
+  if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   const float f = static_cast<float>(v);
   if (static_cast<double>(f) != v || !std::isfinite(f)) return v;
   if (f == std::floor(f) && std::fabs(f) < 1e7f) return static_cast<int64_t>(f);
