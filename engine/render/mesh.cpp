@@ -119,7 +119,20 @@ std::shared_ptr<Mesh> Mesh::Create(PrimitiveType type) {
 const std::shared_ptr<Mesh>& Mesh::Primitive(PrimitiveType type) {
   static std::array<std::shared_ptr<Mesh>, 6> cache;
   auto& slot = cache[static_cast<size_t>(type)];
-  if (!slot) slot = Create(type);
+  if (!slot) {
+    slot = Create(type);
+    // Far-away and small copies (limbs of distant figures) use fewer triangles.
+    auto low = std::make_shared<Mesh>();
+    if (type == PrimitiveType::Sphere) BuildRoundedBody(*low, 0.5f, 0.0f, 8, 6);
+    if (type == PrimitiveType::Capsule) BuildRoundedBody(*low, 0.5f, 1.0f, 8, 6);
+    if (type == PrimitiveType::Cylinder) BuildCylinder(*low, 8);
+    if (!low->vertices.empty()) {
+      low->name = slot->name + " (low)";
+      low->OrientTriangles();
+      low->MarkChanged();
+      slot->lowDetail = low;
+    }
+  }
   return slot;
 }
 

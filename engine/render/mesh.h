@@ -26,6 +26,8 @@ class Mesh {
   static std::shared_ptr<Mesh> Create(PrimitiveType type);
 
   std::string name;
+  // A lighter stand-in drawn when the mesh covers only a few pixels.
+  std::shared_ptr<Mesh> lowDetail;
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<Vec2> uv;

@@ -211,6 +211,9 @@ bool Link(Program& prog, const std::string& header, const char* vs, const char* 
   return true;
 }
 
+// Below this many pixels of bounding radius a mesh's lighter stand-in is drawn.
+constexpr float kLowDetailPixels = 28.0f;
+
 bool IsBlended(const Material& m) { return m.transparent || m.color().a < 0.999f; }
 
 }  // namespace
@@ -491,11 +494,21 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
     return true;
   };
 
+  // Pixels per world unit at distance 1, for choosing lighter meshes.
+  const float pixelsAtOne =
+      camera.orthographic ? 0.0f : static_cast<float>(camera.pixelHeight()) * 0.5f / std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
   std::vector<uint32_t> opaque, blendedMeshes;
   opaque.reserve(queue_.meshes.size());
   for (uint32_t i = 0; i < queue_.meshes.size(); ++i) {
-    const auto& it = queue_.meshes[i];
+    auto& it = queue_.meshes[i];
     if (!visible(it)) continue;
+    if (it.mesh->lowDetail && pixelsAtOne > 0.0f) {
+      const Mat4& m = it.model;
+      const float s = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                                          glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+      const float depth = std::max(glm::dot(Vec3(m[3]) - eye, fwd), 1e-3f);
+      if (it.mesh->boundsRadius() * s * pixelsAtOne / depth < kLowDetailPixels) it.mesh = it.mesh->lowDetail.get();
+    }
     (IsBlended(*it.material) ? blendedMeshes : opaque).push_back(i);
   }
   // Grouped for instancing, near to far inside a group so hidden pixels are
