@@ -1,6 +1,7 @@
 // Waking, walking, ground counting, throwing and robot gaits, on the authored
 // enemy templates.
 #include "engine/animation/animator.h"
+#include "engine/assets/editing.h"
 #include "engine/log/log.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collision.h"
@@ -294,6 +295,35 @@ TEST(EnemySetters, SetLayersMovesEveryLimbAndRefusesUnknownNames) {
   for (const auto& limb : e->limbs) {
     EXPECT_FALSE(limb.ragdoll->useGravity());
     EXPECT_EQ(limb.ragdoll->drag(), 7.0f);
+  }
+}
+
+}  // namespace
+}  // namespace enemy_test
+
+namespace enemy_test {
+namespace {
+
+TEST(EnemyLimbSetUp, TheAidRebuildsTheLimbTableFromTheTwoSkeletons) {
+  EnemyScene scene;
+  EnemyController* e = scene.Spawn("EnemyRobot", Vec3(0, 0, 0));
+  const std::vector<EnemyController::Limb> authored = e->limbs;
+  e->limbs.resize(3);
+  for (const auto& limb : authored) limb.ragdoll->GetComponent<game::RagdollCollision>()->enemyController.Reset();
+  e->setLimbs = true;
+  e->OnValidate();
+  EXPECT_EQ(e->limbs.size(), 3u) << "only while editing";
+  {
+    engine::Editing::Scope editing;
+    e->OnValidate();
+  }
+  EXPECT_FALSE(e->setLimbs);
+  ASSERT_EQ(e->limbs.size(), authored.size());
+  for (size_t i = 0; i < authored.size(); ++i) {
+    EXPECT_EQ(e->limbs[i].name, authored[i].name);
+    EXPECT_EQ(e->limbs[i].animation.get(), authored[i].animation.get());
+    EXPECT_EQ(e->limbs[i].ragdoll.get(), authored[i].ragdoll.get());
+    EXPECT_EQ(authored[i].ragdoll->GetComponent<game::RagdollCollision>()->enemyController.get(), e);
   }
 }
 

@@ -87,7 +87,9 @@ TEST_P(ExtraEnemies, TheFirstInChildOrderWakeAndJoinTheListAfterTheLevelsOwn) {
   for (int i = 0; i < c.extras; ++i) {
     const bool woken = i < c.woken;
     EXPECT_EQ(level.extra[static_cast<size_t>(i)]->gameObject().activeSelf(), woken) << i;
-    if (woken) EXPECT_EQ(level.map->enemies[static_cast<size_t>(2 + i)].get(), level.extra[static_cast<size_t>(i)]);
+    if (woken) {
+      EXPECT_EQ(level.map->enemies[static_cast<size_t>(2 + i)].get(), level.extra[static_cast<size_t>(i)]);
+    }
   }
 }
 
