@@ -3,6 +3,7 @@
 #include "engine/app/headless_driver.h"
 #include "engine/app/sdl_event_pump.h"
 #include "engine/render/render_context.h"
+#include "tests/render/gl_test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +14,12 @@ namespace {
 
 struct PumpFixture : ::testing::Test {
   void SetUp() override {
-    RenderContextOptions o;
-    o.width = 540;
-    o.height = 960;
-    std::string error;
-    ctx = RenderContext::Create(o, &error);
-    ASSERT_TRUE(ctx) << "no window could be made: " << error;
+    RenderContext* ctx = testgl::Context();
+    ASSERT_TRUE(ctx);
     pump.emplace(ctx->window());
-    ctx->DrawableSize(&d.world().screen().width, &d.world().screen().height);
+    SDL_GetWindowSize(ctx->window(), &windowW, &windowH);
+    // A screen of twice the window's points, as on a high-density display.
+    d.SetScreen(windowW * 2, windowH * 2);
   }
   void Send(const SDL_Event& e) { pump->Handle(d.world(), e); }
   SDL_Event Mouse(Uint32 type, int x, int y, Uint32 which = 0) {
@@ -53,7 +52,7 @@ struct PumpFixture : ::testing::Test {
     return e;
   }
 
-  std::unique_ptr<RenderContext> ctx;
+  int windowW = 0, windowH = 0;
   HeadlessDriver d{1, 540, 960};
   std::optional<SdlEventPump> pump;
 };
@@ -62,20 +61,21 @@ struct PumpFixture : ::testing::Test {
 
 TEST_F(PumpFixture, MouseIsThePointerWithTheOriginAtTheBottomLeft) {
   Input& in = d.world().input();
+  const float H = static_cast<float>(windowH * 2);
   Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 20));
   d.Step();
   EXPECT_TRUE(in.GetMouseButtonDown());
-  EXPECT_NEAR(in.mousePosition().x, 10.5f, 1e-4f);
-  EXPECT_NEAR(in.mousePosition().y, 960.0f - 20.5f, 1e-4f);
-  Send(Mouse(SDL_MOUSEMOTION, 500, 900));
+  EXPECT_NEAR(in.mousePosition().x, 21.0f, 1e-4f);
+  EXPECT_NEAR(in.mousePosition().y, H - 41.0f, 1e-4f);
+  Send(Mouse(SDL_MOUSEMOTION, 5, windowH - 1));
   d.Step();
   EXPECT_TRUE(in.GetMouseButton());
-  EXPECT_NEAR(in.mousePosition().y, 59.5f, 1e-4f) << "near the bottom of the window is near y = 0";
+  EXPECT_NEAR(in.mousePosition().y, 1.0f, 1e-4f) << "the bottom row of the window is near y = 0";
   // What SDL makes up from a touch is not a second pointer.
   Send(Mouse(SDL_MOUSEBUTTONUP, 100, 100, SDL_TOUCH_MOUSEID));
   d.Step();
   EXPECT_TRUE(in.GetMouseButton());
-  Send(Mouse(SDL_MOUSEBUTTONUP, 500, 900));
+  Send(Mouse(SDL_MOUSEBUTTONUP, 5, windowH - 1));
   d.Step();
   EXPECT_TRUE(in.GetMouseButtonUp());
 }
@@ -86,13 +86,13 @@ TEST_F(PumpFixture, TheFirstFingerIsThePointerAndOthersAreIgnored) {
   Send(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f));
   d.Step();
   EXPECT_TRUE(in.GetMouseButtonDown());
-  EXPECT_NEAR(in.mousePosition().x, 135.0f, 1e-3f);
-  EXPECT_NEAR(in.mousePosition().y, 240.0f, 1e-3f);
+  EXPECT_NEAR(in.mousePosition().x, 0.25f * windowW * 2, 1e-3f);
+  EXPECT_NEAR(in.mousePosition().y, 0.25f * windowH * 2, 1e-3f);
   Send(Finger(SDL_FINGERUP, 8, 0.9f, 0.1f));
   Send(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
   d.Step();
   EXPECT_TRUE(in.GetMouseButton());
-  EXPECT_NEAR(in.mousePosition().y, 480.0f, 1e-3f);
+  EXPECT_NEAR(in.mousePosition().y, 0.5f * windowH * 2, 1e-3f);
   Send(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f));
   d.Step();
   EXPECT_TRUE(in.GetMouseButtonUp());
