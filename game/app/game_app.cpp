@@ -6,6 +6,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/log/log.h"
+#include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/app/level_watcher.h"
 #include "game/app/pilot.h"
@@ -41,6 +42,20 @@ void ResetSharedState() {
   PlayerController::chargeAmount = 0.0f;
   TipController::thrownBodies.clear();
   WeaponSelectManager::addKey = false;
+}
+
+void TraceLine(engine::World& world, const Pilot& pilot, std::ostream& err) {
+  PlayerController* p = PlayerController::Main();
+  if (!p) return;
+  const engine::Vec3 at = p->transform().position();
+  err << fmt::format("t={:.1f} player ({:.1f}, {:.1f}, {:.1f}) speed {:.1f} running {} dead {} timeScale {:.2f} pilot '{}'\n",
+                     world.time().time(), at.x, at.y, at.z, p->speed, p->running, PlayerController::isDead,
+                     world.time().timeScale(), pilot.lastAction());
+  if (engine::Camera* camera = engine::Camera::main(world)) {
+    const engine::Vec3 c = camera->transform().position();
+    const engine::Vec3 f = camera->transform().forward();
+    err << fmt::format("  camera ({:.1f}, {:.1f}, {:.1f}) looking ({:.2f}, {:.2f}, {:.2f})\n", c.x, c.y, c.z, f.x, f.y, f.z);
+  }
 }
 
 }  // namespace
@@ -96,6 +111,8 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
   Pilot pilot(options.seed);
   LevelWatcher watcher;
   int won = 0, lost = 0, frames = 0;
+  // PELLOMAR_TRACE=1: one line a second about the runner, for tuning levels.
+  const bool trace = std::getenv("PELLOMAR_TRACE") != nullptr;
   const auto wallStart = std::chrono::steady_clock::now();
   double simulated = 0.0;
   for (;;) {
@@ -108,6 +125,7 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
       out << FormatLevelLine(*result) << "\n" << std::flush;
       if (options.levels > 0 && won + lost >= options.levels) break;
     }
+    if (trace && frames % 60 == 0) TraceLine(world, pilot, err);
     if (!options.autoplay && frames >= options.frames) break;
     if (watcher.HasLevel() && watcher.SecondsInLevel(world) > kLevelTimeLimit) {
       err << fmt::format("pellomar: the level on show did not end within {:.0f} s of game time (pilot: {})\n",

@@ -47,18 +47,16 @@ const std::vector<std::vector<std::string>>& Pilot::ButtonGroups() {
   static const std::vector<std::vector<std::string>> groups = {
       // Defeat: watch the revive offer or start the level again.
       {"ReviveButton", "ContinueButton"},
-      // The key chest: open gifts while any is closed, then go on.
+      // The key chest: open every gift, then take more keys or go on.
       {"Gift1", "Gift2", "Gift3", "Gift4", "Gift5", "Gift6", "Gift7", "Gift8", "Gift9"},
-      {"KeyGiftContinueButton"},
-      // A full gift box: open it (free or by offer) or pass.
-      {"OpenBoxButton", "OpenBoxFreeButton", "DeclineBoxButton"},
-      {"BoxCloseButton"},
-      // The end-of-level coins: tripled by offer, or the plain ones.
-      {"ClaimTripleButton", "NoThanksButton"},
-      {"ClaimCoinsButton"},
+      {"MoreKeys", "NoThanks"},
+      // A full gift box: open it or pass; then carry on.
+      {"Open", "Decline"},
+      {"Continue"},
+      // The end-of-level coins: tripled by an offer, the box filled, or the plain ones.
+      {"ClaimTriple", "FillBox", "ClaimPlain"},
       // A power-up before the level: take it or close the offer.
       {"PowerUpTakeButton", "PowerUpCloseButton", "PowerUpCloseSmallButton"},
-      {"PowerUpTutorialButton"},
       {"StartButton"},
   };
   return groups;
@@ -99,19 +97,19 @@ bool Pilot::AnswerButtons(engine::World& world, engine::Input& input) {
   for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
     if (Visible(*b)) shown.push_back(b);
   for (const std::vector<std::string>& group : ButtonGroups()) {
+    const std::string groupKey = group.front();
     std::vector<engine::Button*> candidates;
     for (const std::string& name : group)
       for (engine::Button* b : shown)
-        if (b->gameObject().name() == name) candidates.push_back(b);
+        if (b->gameObject().name() == name && !(chosenGroup_ == groupKey && tapped_.count(&b->gameObject())))
+          candidates.push_back(b);
     if (candidates.empty()) continue;
     // A screen with choices is answered once it has settled.
     if (buttonCooldown_ > 0.0f) return true;
-    const std::string groupKey = group.front();
-    engine::Button* pick = nullptr;
-    if (chosenGroup_ == groupKey)
-      for (engine::Button* b : candidates)
-        if (b->gameObject().name() == chosenButton_) pick = b;
-    if (!pick) pick = candidates[static_cast<size_t>(random_.Range(0, static_cast<int>(candidates.size())))];
+    engine::Button* pick = candidates[static_cast<size_t>(random_.Range(0, static_cast<int>(candidates.size())))];
+    if (chosenGroup_ != groupKey) tapped_.clear();
+    // A button tapped once on this screen is not tapped again (an opened gift).
+    tapped_.insert(&pick->gameObject());
     chosenGroup_ = groupKey;
     chosenButton_ = pick->gameObject().name();
     Tap(input, Centre(*pick));
@@ -121,8 +119,7 @@ bool Pilot::AnswerButtons(engine::World& world, engine::Input& input) {
   }
   chosenGroup_.clear();
   chosenButton_.clear();
-  // A fresh screen of choices waits a moment before the first tap.
-  if (buttonCooldown_ <= 0.0f) buttonCooldown_ = 0.0f;
+  tapped_.clear();
   return false;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -53,9 +54,10 @@ class Pilot {
   bool dragging_ = false;
   bool releasePending_ = false;
   engine::Vec2 pointer_{0.0f};
-  // The button chosen from the group on show, kept while that group shows.
+  // The group on show and what was tapped on it, kept while that group shows.
   std::string chosenGroup_;
   std::string chosenButton_;
+  std::set<const engine::GameObject*> tapped_;
   std::string lastAction_;
 };
 

@@ -1,0 +1,739 @@
+#!/usr/bin/env python3
+"""Writes the game's own content: the player rig, the main scene, the track
+pieces and the seven first levels (two tutorial levels, the five of zone 1).
+
+    python3 tools/game/make_game_content.py      # writes the files
+    build/tools/edit/pellomar-edit ...           # then the track builder runs
+                                                 # (tools/game/build_levels.sh)
+
+The main scene embeds the player rig and the shop canvas of
+tools/shop/make_shop_content.py; levels embed the enemy templates of
+tools/enemies/make_enemies.py. Each embedded tree is written by its own
+generator with ids in a range of its own, so references inside it stay right
+and nothing collides with the ids of the scene around it.
+
+Levels are laid out along +z from the world origin: the route, enemies met on
+the way, the "Victory" gate, a few enemies waiting to be skewered, the "Throw"
+gate, the finish marker and a row of multiplier bars where thrown bodies land.
+The track under them is built by MapMaker from the pieces in
+assets/Prefabs/Track/ when the editing tool ticks its generateMap box.
+"""
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+ASSETS = os.path.join(ROOT, "assets")
+sys.path.insert(0, os.path.join(ROOT, "tools", "enemies"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "shop"))
+
+import make_enemies  # noqa: E402
+import make_shop_content  # noqa: E402
+
+WHITE = [1, 1, 1, 1]
+M = "Assets/Materials/Game/"
+SPRITES = "Assets/Sprites/Shop/"
+MATERIALS = {
+    "Track": "#8c93a3ff",
+    "TrackEdge": "#5a6275ff",
+    "Wall": "#c9ced8ff",
+    "Building": "#7d8aa6ff",
+    "BuildingDark": "#5b6680ff",
+    "Glass": "#9fd8ff80",
+    "GateVictory": "#ffd23cff",
+    "GateThrow": "#ff6a3cff",
+    "Finish": "#f4f4f4ff",
+    "PlayerClothes": "#e0452bff",
+    "PlayerSkin": "#f0c29aff",
+    "PlayerShoes": "#202020ff",
+    "Coin": "#ffcc22ff",
+    "Key": "#ffb400ff",
+    "Tip": "#e8e8f0ff",
+}
+BOX, SPHERE, CAPSULE = "Assets/Meshes/Box", "Assets/Meshes/Sphere", "Assets/Meshes/Capsule"
+
+# --- id ranges: every tree in one file gets its own ---
+PLAYER_IDS = 50000
+SHOP_IDS = 60000
+ENEMY_IDS = 100000
+ENEMY_ID_STRIDE = 2000
+
+
+class Ids:
+    def __init__(self, start=1):
+        self.next = start
+
+    def take(self):
+        i = self.next
+        self.next += 1
+        return i
+
+
+def comp(kind, **fields):
+    c = {"type": kind}
+    if fields:
+        c["fields"] = fields
+    return c
+
+
+def obj(ids, name, components=(), children=(), **extra):
+    n = {"id": ids.take(), "name": name}
+    n.update(extra)
+    if components:
+        n["components"] = list(components)
+    if children:
+        n["children"] = list(children)
+    return n
+
+
+def mesh(path, material):
+    return comp("MeshRenderer", mesh=path, materials=[M + material if "/" not in material else material])
+
+
+def solid(ids, name, size, at, material, tag=None, layer=None, collider=True, rotation=None):
+    """A box of `size` centred at `at`: the unit box mesh scaled, with a box collider."""
+    comps = [mesh(BOX, material)]
+    if collider:
+        comps.append(comp("BoxCollider", size=[1, 1, 1]))
+    extra = {"position": list(at), "scale": list(size)}
+    if tag:
+        extra["tag"] = tag
+    if layer:
+        extra["layer"] = layer
+    if rotation:
+        extra["rotation"] = list(rotation)
+    return obj(ids, name, comps, **extra)
+
+
+# --- the player rig ---------------------------------------------------------
+
+POLE_LENGTH = 3.5  # the skin meshes lie along +z from 0 to 3.5
+
+
+def player_rig(ids):
+    """The character: animated figure whose bones carry the ragdoll bodies, the
+    pole weapon, the lance tip with its markers, the hidden power-up weapons and
+    the camera pivots. Returns (root, named ids)."""
+    named = {}
+
+    def take(name):
+        named[name] = ids.take()
+        return named[name]
+
+    limb_table = {l[0]: l for l in make_enemies.LIMBS}
+
+    def bone(b):
+        name, _, rest = b
+        node = {"id": take(name), "name": name, "position": list(rest), "layer": "Player"}
+        comps = []
+        if name in limb_table:
+            _, mass, parent, collider, limits = limb_table[name]
+            c = dict(collider)
+            kind = c.pop("type")
+            comps.append(comp("Rigidbody", mass=mass, isKinematic=True))
+            comps.append(comp(kind, **c))
+            if parent:
+                lo, hi, s1, s2 = limits
+                comps.append(comp("CharacterJoint", connectedBody={"id": named[parent], "component": "Rigidbody"},
+                                  axis=[1, 0, 0], swingAxis=[0, 0, 1],
+                                  lowTwistLimit={"limit": lo}, highTwistLimit={"limit": hi},
+                                  swing1Limit={"limit": s1}, swing2Limit={"limit": s2}))
+        if comps:
+            node["components"] = comps
+        kids = [bone(k) for k in make_enemies.children_of(name)]
+        if kids:
+            node["children"] = kids
+        return node
+
+    root_id = take("Player")
+    figure_id = take("Figure")
+    hips = bone(make_enemies.RIG[0])
+    # The look: one primitive per bone, clothes, skin and shoes.
+    bones_order = [b[0] for b in make_enemies.RIG]
+    parts = []
+    for name, shape, size, offset, slot in make_enemies.LOOK:
+        parts.append({"mesh": {"Box": BOX, "Capsule": CAPSULE, "Sphere": SPHERE}[shape],
+                      "bone": bones_order.index(name), "position": offset,
+                      "scale": make_enemies.part_scale(shape, size), "materialIndex": slot})
+    figure = {
+        "id": figure_id, "name": "Figure", "layer": "Player",
+        "components": [
+            comp("Animator", controller="Assets/Animations/Controllers/Player"),
+            comp("SkinnedMeshRenderer", bones=[named[n] for n in bones_order], parts=parts,
+                 materials=[M + "PlayerClothes", M + "PlayerSkin", M + "PlayerShoes"]),
+        ],
+        "children": [hips],
+    }
+
+    # The weapon: the steered body, the animated pole under it.
+    weapon_id, pole_id, main_id = take("Weapon"), take("Pole"), take("Main")
+    tip_id, top_id, bottom_id = take("Tip"), take("Top"), take("Bottom")
+    power_ups = {}
+    for p in ["Sticky", "Force", "Push", "Circular", "Drill", "Whip"]:
+        power_ups[p] = take(p + "Weapon")
+    extendable_id = take("Extendable")
+    tip = {
+        "id": tip_id, "name": "Tip", "tag": "Tip", "layer": "Weapon", "active": False,
+        "position": [0, 0, POLE_LENGTH - 0.25],
+        "components": [
+            comp("SphereCollider", radius=0.35, isTrigger=True),
+            comp("MeshRenderer", mesh=SPHERE, materials=[M + "Tip"]),
+            comp("TipController", top=top_id, bottom=bottom_id, throwDirection=[0, 0.35, 1],
+                 throwSpeedMultiplier=6.0, throwSpeedMax=40.0, landingTimeMax=8.0),
+        ],
+        "scale": [0.25, 0.25, 0.25],
+        "children": [
+            {"id": top_id, "name": "Top", "position": [0, 0, -2.0]},
+            {"id": bottom_id, "name": "Bottom", "position": [0, 0, -9.0]},
+        ],
+    }
+    main = {
+        "id": main_id, "name": "Main", "tag": "Weapon", "layer": "Weapon",
+        "components": [
+            comp("MeshRenderer", mesh="Assets/Meshes/Weapons/Classic",
+                 materials=["Assets/Materials/Weapons/ClassicShaft", "Assets/Materials/Weapons/ClassicTip"]),
+            comp("BoxCollider", center=[0, 0, POLE_LENGTH / 2], size=[0.16, 0.16, POLE_LENGTH]),
+            comp("BoxCollider", center=[0, 0, POLE_LENGTH / 2 + 0.2], size=[0.5, 0.5, POLE_LENGTH + 0.4],
+                 isTrigger=True),
+            comp("WeaponCollision", collider={"id": main_id, "component": "BoxCollider"}, forceMultiplier=4.0),
+        ],
+    }
+    hidden = [{"id": power_ups[p], "name": p + "Weapon", "tag": "Weapon", "layer": "Weapon", "active": False,
+               "components": [comp("MeshRenderer", mesh=BOX, materials=[M + "Tip"])],
+               "position": [0, 0, POLE_LENGTH / 2], "scale": [0.2, 0.2, POLE_LENGTH]}
+              for p in power_ups]
+    pole = {"id": pole_id, "name": "Pole", "tag": "Weapon", "layer": "Weapon",
+            "children": [main, tip] + hidden + [{"id": extendable_id, "name": "Extendable", "active": False}]}
+    weapon = {
+        "id": weapon_id, "name": "Weapon", "tag": "Weapon", "layer": "Weapon", "position": [0.28, 1.25, 0.35],
+        "components": [
+            comp("Rigidbody", isKinematic=True, useGravity=False, constraints=14),
+            comp("Animator", controller="Assets/Animations/Controllers/Weapon"),
+            comp("WeaponAnimationController",
+                 animationTrigger=[{"target": {"id": tip_id, "component": "TipController"}, "method": "Throw"}]),
+        ],
+        "children": [pole],
+    }
+
+    fps, tps, death = take("FpsPivot"), take("TpsPivot"), take("DeathPivot")
+    pivots = [
+        {"id": fps, "name": "FpsPivot", "position": [0, 2.1, -1.6], "rotation": [14, 0, 0]},
+        {"id": tps, "name": "TpsPivot", "position": [0, 4.2, -6.0], "rotation": [20, 0, 0]},
+        {"id": death, "name": "DeathPivot", "position": [3.5, 4.5, -4.0], "rotation": [35, -35, 0]},
+    ]
+    particle = {"id": take("ChargeParticle"), "name": "ChargeParticle", "active": False,
+                "position": [0, 1.2, 0.5]}
+    controller = comp(
+        "PlayerController",
+        playerAnimator={"id": figure_id, "component": "Animator"},
+        chargeParticle=named["ChargeParticle"],
+        ragdollPivot=named["Hips"], ragdollVelocity=[0, 2, 4], ragdollWeaponAngularVelocity=[4, 0, 0],
+        tipController={"id": tip_id, "component": "TipController"},
+        weaponAnimator={"id": weapon_id, "component": "Animator"},
+        weaponBody={"id": weapon_id, "component": "Rigidbody"},
+        weaponCollider={"id": main_id, "component": "BoxCollider"},
+        weaponLimitY=40.0, weaponTopLimitX=25.0, weaponBottomLimitX=30.0, weaponSpeed=0.5,
+        mainWeapon=main_id, stickyWeapon=power_ups["Sticky"], forceWeapon=power_ups["Force"],
+        pushWeapon=power_ups["Push"], circularWeapon=power_ups["Circular"], drillWeapon=power_ups["Drill"],
+        whipWeapon=power_ups["Whip"],
+        moveSpeed=5.5, chargeSpeed=9.0, speedUpPerSec=10.0, speedDownPerSec=16.0,
+        stopDistance=3.2, turnDistance=9.0, angleUpPerSec=360.0, angleSpeed=120.0,
+        turnDamp=0.5, turnSpeed=0.12, deathCountdown=6, reviveImmunityTime=1.5,
+        decreasePerSec=0.5, increaseAmount=0.12, slowTimeAmount=0.25)
+    root = {
+        "id": root_id, "name": "Player", "tag": "Player", "layer": "Player",
+        "components": [
+            comp("Rigidbody", isKinematic=True, useGravity=False),
+            comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.35, height=1.8, isTrigger=True),
+            controller,
+        ],
+        "children": [figure, weapon] + pivots + [particle],
+    }
+    return root, named
+
+
+def player_template():
+    root, _ = player_rig(Ids(1))
+    return {"format": 1, "root": root}
+
+
+# --- the HUD -----------------------------------------------------------------
+
+def rect(size=None, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):
+    return make_shop_content.rect(size, pos, anchor, pivot, stretch)
+
+
+def image(sprite=None, color=WHITE, raycast=False, **more):
+    return make_shop_content.image(sprite, color, raycast, **more)
+
+
+def text(value, size=48, color=WHITE, align="MiddleCenter"):
+    return make_shop_content.text(value, size, color, align)
+
+
+def button(ids, name, label, size, pos, color, actions, anchor=(0.5, 0.5), active=True, label_size=60):
+    bid = ids.take()
+    node = {"id": bid, "name": name, "components": [
+        rect(size, pos, anchor),
+        image("Button", color, raycast=True),
+        comp("Button", onClick=[dict(target=t, method=m, **({"argument": a} if a is not None else {}))
+                                for t, m, a in actions],
+             targetGraphic={"id": bid, "component": "Image"}),
+    ], "children": [obj(ids, "Label", [rect(stretch=True), text(label, label_size)])]}
+    if not active:
+        node["active"] = False
+    return node
+
+
+def rgb(c, a=1.0):
+    return make_shop_content.rgb(c, a)
+
+
+# --- track pieces ------------------------------------------------------------
+
+PIECE_LENGTH = 5.0
+TRACK_WIDTH = 7.0
+
+
+def piece(kind):
+    """One 5 m piece of track, anchored at its start, running along +z."""
+    ids = Ids(1)
+    half = TRACK_WIDTH / 2
+    children = [
+        solid(ids, "Floor", [TRACK_WIDTH, 1.0, PIECE_LENGTH + 0.05], [0, -0.5, PIECE_LENGTH / 2], "Track",
+              tag="Ground", layer="Ground"),
+        solid(ids, "EdgeL", [0.4, 0.5, PIECE_LENGTH], [-half - 0.2, 0.25, PIECE_LENGTH / 2], "TrackEdge",
+              tag="Wall"),
+        solid(ids, "EdgeR", [0.4, 0.5, PIECE_LENGTH], [half + 0.2, 0.25, PIECE_LENGTH / 2], "TrackEdge",
+              tag="Wall"),
+    ]
+    if kind == "Glass":
+        for side in (-1, 1):
+            children.append(solid(ids, "Pane", [0.08, 2.2, PIECE_LENGTH - 0.3],
+                                  [side * (half + 0.2), 1.6, PIECE_LENGTH / 2], "Glass", collider=False))
+    else:
+        for side in (-1, 1):
+            children.append(solid(ids, "Post", [0.3, 1.6, 0.3], [side * (half + 0.2), 1.3, 0.2], "Wall",
+                                  collider=False))
+    return {"format": 1, "root": obj(ids, kind, children=children)}
+
+
+def map_maker_prefabs():
+    names = ["Small", "Medium", "Large", "Huge", "Outside"]
+    out = []
+    for i, n in enumerate(names):
+        out.append({"size": ["Small", "Medium", "Large", "Huge", "Large"][i], "name": n,
+                    "straight": "Assets/Prefabs/Track/Straight", "glass": "Assets/Prefabs/Track/Glass"})
+    return out
+
+
+# --- levels --------------------------------------------------------------------
+
+ENEMY_KINDS = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot"}
+
+
+def enemy_copy(kind, index, position, status, rotation=(0, 180, 0)):
+    """An enemy template's tree, ids moved into a range of its own."""
+    start = ENEMY_IDS + index * ENEMY_ID_STRIDE
+    original = make_enemies.Ids.__init__
+
+    def shifted(self):
+        original(self)
+        self.next = start
+
+    make_enemies.Ids.__init__ = shifted
+    try:
+        root = make_enemies.enemy(kind)["root"]
+    finally:
+        make_enemies.Ids.__init__ = original
+    root["position"] = list(position)
+    root["rotation"] = list(rotation)
+
+    # The limb contact handlers name their enemy as the template's root (id 1 there).
+    def point_limbs(node):
+        for c in node.get("components", []):
+            if c["type"] == "RagdollCollision":
+                c["fields"]["enemyController"] = {"id": root["id"], "component": "EnemyController"}
+        for child in node.get("children", []):
+            point_limbs(child)
+
+    point_limbs(root)
+    return root
+
+
+# One level: its length (metres to the "Victory" gate) and who stands where.
+# (z, x, kind, status): status "Target" makes the runner stop and turn.
+LEVELS = {
+    "TutorialLevels/Tutorial 1": dict(length=45, enemies=[(18, 0.0, "basic", "Target"), (32, 0.8, "basic", "Target")],
+                                       skewer=2, pieces=["Straight"] * 16),
+    "TutorialLevels/Tutorial 2": dict(length=55, enemies=[(16, -0.8, "basic", "Target"), (28, 0.8, "basic", "Target"),
+                                                          (42, 0.0, "runner", "Target")],
+                                       skewer=2, pieces=["Straight"] * 6 + ["Glass"] * 3 + ["Straight"] * 9),
+    "Levels/Level 1": dict(length=60, enemies=[(18, 0.0, "basic", "Target"), (30, -1.0, "basic", "Target"),
+                                               (44, 1.0, "runner", "Target")],
+                           skewer=3, key=True, pieces=["Straight"] * 20),
+    "Levels/Level 2": dict(length=70, enemies=[(16, 1.0, "basic", "Target"), (28, -1.0, "runner", "Target"),
+                                               (40, 0.0, "basic", "Target"), (54, 1.0, "runner", "Target")],
+                           skewer=3, pieces=["Straight"] * 8 + ["Glass"] * 4 + ["Straight"] * 10),
+    "Levels/Level 3": dict(length=80, enemies=[(16, 0.0, "basic", "Target"), (28, 1.2, "runner", "Target"),
+                                               (40, -1.2, "basic", "Target"), (52, 0.0, "robot", "Target"),
+                                               (66, 0.8, "runner", "Target")],
+                           skewer=3, key=True, pieces=["Straight"] * 24),
+    "Levels/Level 4": dict(length=90, enemies=[(16, -1.0, "runner", "Target"), (28, 1.0, "basic", "Target"),
+                                               (40, 0.0, "robot", "Target"), (54, -1.0, "runner", "Target"),
+                                               (66, 1.0, "basic", "Target"), (78, 0.0, "runner", "Target")],
+                           skewer=4, pieces=["Straight"] * 10 + ["Glass"] * 4 + ["Straight"] * 12),
+    "Levels/Level 5": dict(length=100, enemies=[(16, 0.0, "basic", "Target"), (28, -1.2, "runner", "Target"),
+                                                (40, 1.2, "robot", "Target"), (52, 0.0, "runner", "Target"),
+                                                (64, -1.0, "robot", "Target"), (76, 1.0, "runner", "Target"),
+                                                (88, 0.0, "basic", "Target")],
+                            skewer=4, key=True, pieces=["Straight"] * 28),
+}
+
+CHARGE_RUN = 18.0   # metres from the "Victory" gate to the "Throw" gate
+BARS_START = 12.0   # metres past the "Throw" gate where the multiplier row begins
+
+
+def level(path, spec):
+    name = os.path.basename(path)
+    ids = Ids(1)
+    length = float(spec["length"])
+    victory_z = length
+    throw_z = length + CHARGE_RUN
+    # The route: a point every 8 m up to just past the "Victory" gate.
+    route = []
+    z = 8.0
+    while z < victory_z + 2.0:
+        route.append(obj(ids, f"Point{len(route) + 1}", position=[0, 0, z]))
+        z += 8.0
+    route.append(obj(ids, f"Point{len(route) + 1}", position=[0, 0, victory_z + 2.0]))
+    route_obj = obj(ids, "Route", children=route)
+
+    enemies = []
+    for i, (ez, ex, kind, status) in enumerate(spec["enemies"]):
+        enemies.append(enemy_copy(kind, i, (ex, 0, ez), status))
+    # Waiting on the charge run, to be skewered on the lance tip.
+    for j in range(spec["skewer"]):
+        k = len(enemies)
+        ez = victory_z + 5.0 + j * (CHARGE_RUN - 8.0) / max(1, spec["skewer"] - 1)
+        ex = [0.0, -0.5, 0.5, 0.0][j % 4]
+        enemies.append(enemy_copy("basic", k, (ex, 0, ez), "Deactivated"))
+    enemy_slot = obj(ids, "Enemies", children=enemies)
+
+    gate_victory = obj(ids, "VictoryGate", [comp("BoxCollider", size=[TRACK_WIDTH, 4, 0.5], isTrigger=True)],
+                       [solid(ids, "ArchL", [0.4, 4, 0.4], [-TRACK_WIDTH / 2, 2, 0], "GateVictory", collider=False),
+                        solid(ids, "ArchR", [0.4, 4, 0.4], [TRACK_WIDTH / 2, 2, 0], "GateVictory", collider=False),
+                        solid(ids, "ArchTop", [TRACK_WIDTH + 0.4, 0.4, 0.4], [0, 4, 0], "GateVictory",
+                              collider=False)],
+                       tag="Victory", position=[0, 0, victory_z])
+    gate_throw = obj(ids, "ThrowGate", [comp("BoxCollider", size=[TRACK_WIDTH, 4, 0.5], isTrigger=True)],
+                     [solid(ids, "ArchL", [0.4, 4, 0.4], [-TRACK_WIDTH / 2, 2, 0], "GateThrow", collider=False),
+                      solid(ids, "ArchR", [0.4, 4, 0.4], [TRACK_WIDTH / 2, 2, 0], "GateThrow", collider=False),
+                      solid(ids, "ArchTop", [TRACK_WIDTH + 0.4, 0.4, 0.4], [0, 4, 0], "GateThrow",
+                            collider=False)],
+                     tag="Throw", position=[0, 0, throw_z])
+    finish = obj(ids, "Finish", [comp("ChargeController")],
+                 [solid(ids, "Line", [TRACK_WIDTH, 0.02, 0.6], [0, 0.01, 0], "Finish", collider=False)],
+                 position=[0, 0, throw_z])
+    # The multiplier row: the editing tool lays its bars out (CoinController).
+    with open(os.path.join(ASSETS, "Prefabs", "World", "MultiplierRow.json")) as f:
+        row = json.load(f)["root"]["components"][0]["fields"]
+    bars = {"id": ids.take(), "name": "MultiplierRow", "position": [0, 0.02, throw_z + BARS_START],
+            "components": [comp("CoinController", prefab=row["prefab"], size=row["size"], amount=8,
+                                multiplierIncrease=row["multiplierIncrease"], colors=row["colors"])]}
+    # Coins to sweep: short rows at the pole's height between the enemies.
+    coins = []
+    for c, (ez, ex, _k, _s) in enumerate(spec["enemies"]):
+        for n in range(3):
+            cz = ez - 6.0 + n * 1.2
+            coins.append(obj(ids, "Coin", [comp("SphereCollider", radius=0.5),
+                                           comp("MeshRenderer", mesh=SPHERE, materials=[M + "Coin"])],
+                             tag="Coin", position=[(-1.0 if c % 2 else 1.0), 1.3, cz], scale=[0.35, 0.35, 0.08]))
+    coin_slot = obj(ids, "Coins", children=coins)
+    extra = []
+    if spec.get("key"):
+        key_id, kc_id = ids.take(), ids.take()
+        extra.append({"id": kc_id, "name": "KeyPickup", "position": [0.0, 0, victory_z - 10.0],
+                      "components": [comp("KeyController", key=key_id)],
+                      "children": [{"id": key_id, "name": "Key", "tag": "Key", "position": [0, 1.4, 0],
+                                    "scale": [0.4, 0.7, 0.12],
+                                    "components": [comp("BoxCollider", size=[1.2, 1.2, 3.0]),
+                                                   comp("MeshRenderer", mesh=BOX, materials=[M + "Key"])]}]})
+    # Scenery the tester switch can hide: blocks of buildings on both sides.
+    buildings = []
+    total = throw_z + BARS_START + 20
+    b = 0
+    z = 0.0
+    while z < total:
+        for side in (-1, 1):
+            h = 4.0 + ((b * 37) % 7)
+            buildings.append(solid(ids, "Building", [5.0, h, 7.0], [side * (TRACK_WIDTH / 2 + 5.0), h / 2 - 1.0,
+                                                                     z + 3.5],
+                                   "Building" if b % 2 else "BuildingDark", collider=False))
+            b += 1
+        z += 9.0
+    buildings_slot = obj(ids, "Buildings", children=buildings)
+    track = obj(ids, "Track")
+    # The ground behind the start, where the camera looks over the runner's shoulder.
+    start_pad = solid(ids, "StartPad", [TRACK_WIDTH, 1.0, 12.0], [0, -0.5, -6.0], "Track", tag="Ground",
+                      layer="Ground")
+    # Pieces for the whole run, then enough for the landing area.
+    needed = int((throw_z + BARS_START + 2.0 * 8 + 10.0) / PIECE_LENGTH) + 1
+    pieces = list(spec["pieces"]) + ["Straight"] * max(0, needed - len(spec["pieces"]))
+    parts = [{"partIndex": "OutsideBasic", "type": p} for p in pieces]
+    root_id = ids.take()
+    root = {
+        "id": root_id, "name": name,
+        "components": [
+            comp("MapController", movementSlot=route_obj["id"], enemySlot=enemy_slot["id"],
+                 buildingsSlot=buildings_slot["id"]),
+            comp("MapMaker", spawnTarget=track["id"], parts=parts, prefabList=map_maker_prefabs()),
+        ],
+        "children": [track, start_pad, route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
+                     buildings_slot] + extra,
+    }
+    return {"format": 1, "root": root}
+
+
+# --- the main scene ------------------------------------------------------------
+
+def main_scene():
+    ids = Ids(1)
+    green, dark, gold, grey, red = (rgb((60, 190, 90)), rgb((20, 24, 40), 0.88), rgb((250, 190, 40)),
+                                    rgb((120, 120, 130)), rgb((225, 70, 60)))
+    player, pnamed = player_rig(Ids(PLAYER_IDS))
+
+    # The shop and rewards canvas, in its own id range.
+    original = make_shop_content.Tree.__init__
+
+    def shifted(self):
+        original(self)
+        import itertools
+        self.ids = itertools.count(SHOP_IDS)
+
+    make_shop_content.Tree.__init__ = shifted
+    try:
+        shop = make_shop_content.shop_canvas()
+    finally:
+        make_shop_content.Tree.__init__ = original
+
+    def find(node, name):
+        if node.get("name") == name:
+            return node
+        for c in node.get("children", []):
+            f = find(c, name)
+            if f:
+                return f
+        return None
+
+    # The shop dresses the player's own pole in the chosen skin.
+    for c in find(shop, "Shop")["components"]:
+        if c["type"] == "WeaponSelectManager":
+            c["fields"]["weaponTarget"] = pnamed["Main"]
+    shop["children"] = [ch for ch in shop["children"] if ch["name"] != "WeaponModel"]
+    # The preview camera draws only when the shop asks it to, never over the game.
+    for c in find(shop, "PreviewCamera")["components"]:
+        if c["type"] == "Camera":
+            c["enabled"] = False
+    shop_canvas = find(shop, "ShopCanvas")
+    victory_panel = find(shop_canvas, "VictoryPanel")
+    coin_amount = find(find(shop_canvas, "CoinCounter"), "Amount")
+
+    manager_id = ids.take()
+    gm = {"id": manager_id, "component": "GameplayManager"}
+    pivot_id = ids.take()
+
+    # --- the HUD canvas ---
+    start = button(ids, "StartButton", "TAP TO START", (700, 190), (0, 330), rgb((245, 120, 40)),
+                   [(gm, "BeginGameplay", None)], anchor=(0.5, 0), label_size=76)
+    hint = obj(ids, "Hint", [rect((900, 90), (0, -470), (0.5, 1)), text("DRAG TO AIM YOUR POLE", 54)])
+    start_group = obj(ids, "StartGroup", [rect(stretch=True)], [start, hint])
+    current_text, next_text, fill_id = ids.take(), ids.take(), ids.take()
+    progress = obj(ids, "LevelProgress", [rect((640, 64), (0, -200), (0.5, 1))], [
+        obj(ids, "Back", [rect(stretch=True), image("Bar", dark)]),
+        {"id": fill_id, "name": "Fill", "components": [rect((600, 40)), image("Bar", green, type="Filled",
+                                                                             fillMethod="Horizontal",
+                                                                             fillAmount=0.0)]},
+        obj(ids, "Current", [rect((110, 110), (-380, 0)), image("Panel", gold)], [
+            {"id": current_text, "name": "Text", "components": [rect(stretch=True), text("1", 60)]}]),
+        obj(ids, "Next", [rect((110, 110), (380, 0)), image("Panel", grey)], [
+            {"id": next_text, "name": "Text", "components": [rect(stretch=True), text("2", 60)]}]),
+    ])
+    # The zone display: the zone's picture, five level markers, the next zone.
+    zone_image, next_zone_image = ids.take(), ids.take()
+    markers = [obj(ids, f"Marker{i + 1}", [rect((70, 70), (-220 + 110 * i, 0)), image("Panel", grey)])
+               for i in range(5)]
+    zone = obj(ids, "ZoneDisplay", [rect((760, 110), (0, -330), (0.5, 1))], [
+        {"id": zone_image, "name": "Zone", "components": [rect((100, 100), (-340, 0)), image("Panel", green)]},
+        {"id": next_zone_image, "name": "NextZone", "components": [rect((100, 100), (340, 0)),
+                                                                   image("Panel", grey)]},
+    ] + markers)
+    zone_id = ids.take()
+    zone["components"].append(comp(
+        "InformationController", zoneImage={"id": zone_image, "component": "Image"},
+        nextZoneImage={"id": next_zone_image, "component": "Image"},
+        images=[{"id": m["id"], "component": "Image"} for m in markers],
+        activeColor=green, currentColor=gold, inactiveColor=grey))
+    zone["id"] = zone_id
+
+    tap_fast = obj(ids, "TapFastPanel", [rect((900, 160), (0, 520), (0.5, 0))],
+                   [obj(ids, "Label", [rect(stretch=True), text("TAP FAST!", 110, gold)])], active=False)
+    needle_id = ids.take()
+    charge = obj(ids, "ChargeIndicator", [rect((520, 70), (0, 700), (0.5, 0)), image("Bar", dark)], [
+        {"id": needle_id, "name": "Needle", "components": [rect((24, 110), (-250, 0)), image("Panel", red)]},
+    ], active=False)
+
+    countdown_id = ids.take()
+    revive = button(ids, "ReviveButton", "REVIVE  (AD)", (700, 180), (0, 40), green, [(gm, "PlayDeathAd", None)])
+    defeat = obj(ids, "DefeatPanel", [rect(stretch=True), image("Panel", dark, raycast=True)], [
+        obj(ids, "Title", [rect((1000, 140), (0, 560)), text("YOU FELL!", 110, red)]),
+        {"id": countdown_id, "name": "Countdown", "components": [rect((300, 220), (0, 300)), text("6", 180, gold)]},
+        revive,
+        button(ids, "ContinueButton", "NO THANKS", (520, 140), (0, -200), grey, [(gm, "Defeat", True)],
+               label_size=52),
+    ], active=False)
+
+    power_close, power_close_small = ids.take(), ids.take()
+    power = obj(ids, "PowerUpPanel", [rect(stretch=True), image("Panel", dark, raycast=True)], [
+        obj(ids, "Title", [rect((1000, 140), (0, 520)), text("POWER-UP!", 110, gold)]),
+        obj(ids, "Choices", [rect((900, 200), (0, 160))], [
+            button(ids, "PowerUpTakeButton", "STICKY  (AD)", (420, 170), (-220, 0), green,
+                   [(gm, "RequestPowerUp", 1)], label_size=48),
+            button(ids, "PowerUpTakeButton", "FORCE  (AD)", (420, 170), (220, 0), green,
+                   [(gm, "RequestPowerUp", 2)], label_size=48),
+        ]),
+    ], active=False)
+    close_big = button(ids, "PowerUpCloseButton", "NO THANKS", (520, 140), (0, -200), grey,
+                       [(power["id"], "SetActive", False)], active=False, label_size=52)
+    close_big["id"] = power_close
+    close_big["components"][2]["fields"]["targetGraphic"] = {"id": power_close, "component": "Image"}
+    close_small = button(ids, "PowerUpCloseSmallButton", "X", (120, 120), (420, 760), grey,
+                         [(power["id"], "SetActive", False)], active=False)
+    close_small["id"] = power_close_small
+    close_small["components"][2]["fields"]["targetGraphic"] = {"id": power_close_small, "component": "Image"}
+    power["children"] += [close_big, close_small]
+
+    # The power-up tutorial popup: a backdrop, the power-up pictures and hands.
+    tut_panel = ids.take()
+    tut_icons = [obj(ids, f"PowerUp{i + 1}", [rect((200, 200), (-330 + 220 * i, 0)), image("Panel", gold)],
+                     active=False) for i in range(4)]
+    tut_hands = [obj(ids, f"Hand{i + 1}", [rect((80, 80), (-330 + 220 * i, -150)), image("Panel", WHITE)],
+                     active=False) for i in range(4)]
+    tutorial = {"id": ids.take(), "name": "PowerUpTutorial", "components": [
+        rect(stretch=True)], "children": [
+        {"id": tut_panel, "name": "Backdrop", "components": [rect(stretch=True), image(None, rgb((0, 0, 0), 0.0))]},
+    ] + tut_icons + tut_hands}
+    tutorial["components"].append(comp("TutorialPowerUpController",
+                                       powerups=[{"id": t["id"], "component": "Image"} for t in tut_icons],
+                                       handAnimations=[h["id"] for h in tut_hands],
+                                       panel={"id": tut_panel, "component": "Image"}))
+
+    banner = obj(ids, "BannerFrame", [rect((1080, 150), (0, 0), (0.5, 0), (0.5, 0)), image("Panel", rgb((0, 0, 0),
+                                                                                                  0.35))])
+    no_ads = button(ids, "NoAdsButton", "NO ADS", (240, 120), (-150, 160), grey, [(gm, "NoAdsClicked", None)],
+                    anchor=(1, 0), label_size=44)
+    # Settings: a gear button and a panel with the haptics switch.
+    toggle_id = ids.take()
+    settings_panel_id = ids.take()
+    settings_panel = {"id": settings_panel_id, "name": "SettingsPanel", "active": False, "components": [
+        rect(stretch=True), image("Panel", dark, raycast=True)], "children": [
+        obj(ids, "Title", [rect((900, 140), (0, 400)), text("SETTINGS", 96, gold)]),
+        obj(ids, "HapticsLabel", [rect((500, 100), (-150, 100)), text("VIBRATION", 60, WHITE, "MiddleLeft")]),
+        {"id": toggle_id, "name": "HapticsOn", "components": [rect((140, 100), (270, 100)), image("Panel", green)]},
+    ]}
+    settings_manager_id = ids.take()
+    settings_panel["children"].append(button(ids, "HapticsSwitch", "", (180, 110), (270, 100),
+                                             rgb((0, 0, 0), 0.01),
+                                             [({"id": settings_manager_id, "component": "SettingsManager"},
+                                               "SetHaptics", None)]))
+    settings_panel["children"].append(button(ids, "SettingsClose", "CLOSE", (420, 150), (0, -300), grey,
+                                             [(settings_panel_id, "SetActive", False)]))
+    settings = {"id": settings_manager_id, "name": "Settings",
+                "components": [rect(stretch=True), comp("SettingsManager", toggle=toggle_id)],
+                "children": [button(ids, "SettingsButton", "SET", (130, 130), (90, -110),
+                                    grey, [(settings_panel_id, "SetActive", True)], anchor=(0, 1), label_size=44),
+                             settings_panel]}
+
+    canvas_id = ids.take()
+    hud = {"id": canvas_id, "name": "Canvas", "components": [
+        comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=0),
+        rect(stretch=True)],
+        "children": [progress, zone, start_group, tap_fast, charge, banner, no_ads, settings, power, defeat,
+                     tutorial]}
+
+    player_fields = next(c for c in player["components"] if c["type"] == "PlayerController")["fields"]
+    player_fields["countdownText"] = {"id": countdown_id, "component": "Text"}
+    player_fields["reviveButton"] = revive["id"]
+    player_fields["chargeIndicatorPanel"] = charge["id"]
+    player_fields["powerTarget"] = needle_id
+
+    before_throw = ids.take()
+    camera = {"id": ids.take(), "name": "Main Camera", "tag": "MainCamera", "position": [0, 4.2, -6.0],
+              "rotation": [20, 0, 0],
+              "components": [comp("Camera", fieldOfView=60, nearClipPlane=0.2, farClipPlane=400),
+                             comp("AudioSource"),
+                             comp("CameraController", fpsPivot=pnamed["FpsPivot"], tpsPivot=pnamed["TpsPivot"],
+                                  deathPivot=pnamed["DeathPivot"], beforeThrowPivot=before_throw,
+                                  throwOffset=[0, 6, -9], throwRotation=[28, 0, 0],
+                                  interpolationSpeed=0.15, deathSpeed=0.05)]}
+    sun = obj(ids, "Sun", [comp("Light", type="Directional", intensity=0.85)], rotation=[50, -30, 0])
+
+    def level_record(name):
+        return {"refName": name}
+
+    manager = {"id": manager_id, "name": "Gameplay", "components": [comp(
+        "GameplayManager",
+        mapPivot=pivot_id,
+        tutorialLevels=[level_record("Tutorial 1"), level_record("Tutorial 2")],
+        zones=[{"name": "Zone 1", "levels": [level_record(f"Level {i}") for i in range(1, 6)]}],
+        enemyHealthBar="Assets/Prefabs/Enemies/EnemyHealthBar",
+        startButton=start_group["id"], victoryPanel=victory_panel["id"], defeatPanel=defeat["id"],
+        tapFastPanel=tap_fast["id"], powerUpPanel=power["id"],
+        tutorialPowerUpController={"id": tutorial["id"], "component": "TutorialPowerUpController"},
+        bannerObject=banner["id"], LevelProgressPanel=progress["id"], canvas=canvas_id,
+        currentLevelText={"id": current_text, "component": "Text"},
+        nextLevelText={"id": next_text, "component": "Text"},
+        progressFill={"id": fill_id, "component": "Image"},
+        coinText={"id": coin_amount["id"], "component": "Text"},
+        powerUpCloseButton=power_close, powerUpCloseButtonSmall=power_close_small,
+        noAdsButton=no_ads["id"], deathTimer=1.5)],
+        "children": [{"id": pivot_id, "name": "MapPivot"}]}
+    before = {"id": before_throw, "name": "BeforeThrowPivot", "position": [5, 6, -6], "rotation": [25, -30, 0]}
+    input_reader = obj(ids, "Input", [comp("InputManager", sensitivity=90.0)])
+    audio = obj(ids, "Audio", [comp("AudioSource"), comp("AudioManager", glass="Assets/Audio/glass",
+                                                         pike="Assets/Audio/pike", coin="Assets/Audio/coin",
+                                                         hit="Assets/Audio/hit")])
+    rewards = obj(ids, "Rewards", [comp("RewardController"), comp("IAPController")])
+    objects = [camera, sun, manager, before, player, input_reader, audio, rewards, hud, shop]
+    settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
+                      "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
+    return {"format": 1, "settings": settings_block, "objects": objects}
+
+
+def write(relative, doc):
+    path = os.path.join(ASSETS, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        f.write(make_enemies.dumps(doc) + "\n")
+    print("wrote", os.path.relpath(path, ROOT))
+
+
+def main():
+    for name, colour in MATERIALS.items():
+        shading = "Unlit" if name in ("Finish",) else "Lit"
+        doc = {"shading": shading, "color": colour}
+        if colour.endswith("80"):
+            doc["transparent"] = True
+        write(f"Materials/Game/{name}.json", doc)
+    write("Prefabs/Player.json", player_template())
+    write("Prefabs/Track/Straight.json", piece("Straight"))
+    write("Prefabs/Track/Glass.json", piece("Glass"))
+    for path, spec in LEVELS.items():
+        write(path + ".json", level(path, spec))
+    write("Scenes/Main.json", main_scene())
+    write("Scenes/scenes.json", {"scenes": ["Assets/Scenes/Main"]})
+
+
+if __name__ == "__main__":
+    main()
