@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -115,15 +116,16 @@ void EnemyController::Awake() {
   for (engine::Collider* t : carried)
     for (engine::Collider* o : own) engine::Physics::IgnoreCollision(*t, *o);
 
-  ApplyEnemyLayerRules();
+  ApplyEnemyLayerRules(world());
 }
 
-void ApplyEnemyLayerRules() {
+void ApplyEnemyLayerRules(engine::World& world) {
+  engine::PhysicsWorld& physics = world.GetSystem<engine::PhysicsWorld>();
   const int enemy = engine::Layers::NameToLayer(kEnemyLayer);
   const int trigger = engine::Layers::NameToLayer(kEnemyTriggerLayer);
   const int ragdoll = engine::Layers::NameToLayer("Ragdoll");
-  auto ignore = [](int a, int b) {
-    if (a >= 0 && b >= 0) engine::Physics::IgnoreLayerCollision(a, b);
+  auto ignore = [&](int a, int b) {
+    if (a >= 0 && b >= 0) physics.IgnoreLayerCollision(a, b);
   };
   // The animated body is an invisible walker: the player's weapon, its tip,
   // the player and every ragdoll meet the ragdoll, never the body under it.
@@ -182,7 +184,7 @@ void EnemyController::Activate(engine::Rigidbody* targetBody) {
     if (target && moveSpeed > 0.0f) {
       const float d = glm::length(target->position() - transform().position());
       const float t = d / moveSpeed;
-      const float gy = engine::Physics::gravity().y;
+      const float gy = world().GetSystem<engine::PhysicsWorld>().gravity().y;
       StartRoutine(SetVelocityFixed(Vec3(0.0f, -0.5f * gy * t - 2.0f, -moveSpeed), true));
       SetDrag(0.0f);
     } else {
@@ -211,6 +213,7 @@ void EnemyController::SetActiveMovement(engine::Rigidbody* targetBody, bool move
 }
 
 engine::Routine EnemyController::MovementRoutine() {
+  engine::PhysicsWorld& physics = world().GetSystem<engine::PhysicsWorld>();
   while (true) {
     co_await engine::WaitFixedStep{};
     engine::Rigidbody* goal = target.get();
@@ -225,9 +228,8 @@ engine::Routine EnemyController::MovementRoutine() {
     const engine::Quat wanted = glm::length(heading) > 0.0f ? engine::LookRotation(heading) : bodyRotation;
 
     if (useGroundRay) {
-      const bool hit = engine::Physics::Raycast(transform().position() + engine::axis::kUp * 0.02f,
-                                                engine::axis::kDown, 1.0f, gorundLayerMask,
-                                                engine::QueryTriggerInteraction::Ignore);
+      const engine::Ray down(transform().position() + engine::axis::kUp * 0.02f, engine::axis::kDown);
+      const bool hit = physics.Raycast(down, 1.0f, gorundLayerMask, engine::QueryTriggerInteraction::Ignore);
       SetGroundedRay(hit);
     }
 
@@ -245,8 +247,8 @@ engine::Routine EnemyController::MovementRoutine() {
       if (ragdollTarget) {
         const Vec3 from = ragdollTarget->transform().position();
         engine::RaycastHit hit;
-        const bool found = engine::Physics::Raycast(from, engine::axis::kDown, hit, r * 0.5f, gorundLayerMask,
-                                                    engine::QueryTriggerInteraction::Ignore);
+        const bool found = physics.Raycast(engine::Ray(from, engine::axis::kDown), hit, r * 0.5f, gorundLayerMask,
+                                           engine::QueryTriggerInteraction::Ignore);
         body->MovePosition(found ? hit.point : from - engine::axis::kUp * r);
       }
       body->SetVelocity(Vec3(0.0f));

@@ -234,7 +234,7 @@ extern const char* const kEnemyTriggerLayer;
 // The current world's layer rules for enemies: the walking body ("Enemy")
 // touches neither weapon, player nor ragdolls; the trigger sphere
 // ("EnemyTrigger") ignores ragdolls, enemies, other triggers, the ground and
-// the weapon. Every enemy applies them when created.
-void ApplyEnemyLayerRules();
+// the weapon. Every enemy applies them to its world when created.
+void ApplyEnemyLayerRules(engine::World& world);
 
 }  // namespace game
