@@ -323,6 +323,24 @@ TEST(EnemyPushes, ARandomisedThrowTumblesWithTenRadiansPerSecondOnEachAxis) {
   }
 }
 
+TEST(EnemyPushes, ThrownAtThePlayerOnWakingFliesForAThrowsTime) {
+  EnemyScene scene;
+  scene.playerBody->SetPosition(Vec3(0, 0, -9));
+  EnemyController* e = scene.Spawn("Enemy", Vec3(0, 0, 0), [](EnemyController& c) {
+    c.throwAtPlayerAtStart = true;
+    c.moveSpeed = 3.0f;
+  });
+  scene.Step();
+  e->Activate(scene.playerBody);
+  EXPECT_EQ(e->limbs[0].ragdoll->drag(), 0.0f) << "no drag in the flight";
+  scene.Step();
+  const float t = 9.0f / 3.0f;
+  const Vec3 v(0, -0.5f * -9.81f * t - 2.0f, -3.0f);
+  const Vec3 hips = e->limbs[0].ragdoll->velocity();
+  EXPECT_LT(glm::length(hips - (v - Vec3(0, 20.0f / 11.0f, 0))), 1e-3f);
+  EXPECT_LT(glm::length(e->limbs[8].ragdoll->velocity() - (v + Vec3(0, 20, 0))), 1e-3f);
+}
+
 TEST(EnemyPushes, PlainPushesGiveEveryLimbTheSameVelocity) {
   Woken w;
   w.scene.Step(5);
