@@ -365,9 +365,9 @@ def enemy_copy(kind, index, position, status, rotation=(0, 180, 0)):
 # One level: its length (metres to the "Victory" gate) and who stands where.
 # (z, x, kind, status): status "Target" makes the runner stop and turn.
 LEVELS = {
-    "TutorialLevels/Tutorial 1": dict(length=45, enemies=[(18, 0.0, "basic", "Target"), (32, 0.8, "basic", "Target")],
+    "TutorialLevels/Tutorial 1": dict(length=56, enemies=[(18, 0.0, "basic", "Target"), (32, 0.8, "basic", "Target")],
                                        skewer=2, pieces=["Straight"] * 16),
-    "TutorialLevels/Tutorial 2": dict(length=55, enemies=[(16, -0.8, "basic", "Target"), (28, 0.8, "basic", "Target"),
+    "TutorialLevels/Tutorial 2": dict(length=62, enemies=[(16, -0.8, "basic", "Target"), (28, 0.8, "basic", "Target"),
                                                           (42, 0.0, "runner", "Target")],
                                        skewer=2, pieces=["Straight"] * 6 + ["Glass"] * 3 + ["Straight"] * 9),
     "Levels/Level 1": dict(length=60, enemies=[(18, 0.0, "basic", "Target"), (30, -1.0, "basic", "Target"),
@@ -449,7 +449,7 @@ def level(path, spec):
             cz = ez - 6.0 + n * 1.2
             coins.append(obj(ids, "Coin", [comp("SphereCollider", radius=0.5),
                                            comp("MeshRenderer", mesh=SPHERE, materials=[M + "Coin"])],
-                             tag="Coin", position=[(-1.0 if c % 2 else 1.0), 1.3, cz], scale=[0.35, 0.35, 0.08]))
+                             tag="Coin", position=[(1.0 if c % 2 else -1.0), 1.3, cz], scale=[0.35, 0.35, 0.08]))
     coin_slot = obj(ids, "Coins", children=coins)
     extra = []
     if spec.get("key"):
