@@ -91,6 +91,9 @@ struct BodyRecord {
   btVector3 settledLinear{0, 0, 0}, settledAngular{0, 0, 0};
   bool wasActive = false;
   bool kinematicMoved = false;
+  // Kinematic and turned by MoveRotation alone this step: its position is its
+  // transform's, so a moving parent carries it.
+  bool kinematicTurnedOnly = false;
   bool written = false;
 };
 

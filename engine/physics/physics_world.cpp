@@ -819,6 +819,7 @@ void Impl::PrepareStep(float dt) {
     btRigidBody& body = *b.body;
     Rigidbody& rb = *b.rb;
     b.kinematicMoved = false;
+    b.kinematicTurnedOnly = false;
     b.written = false;
     if (rb.isKinematic_) {
       if (b.movePosition || b.moveRotation) {
@@ -829,6 +830,7 @@ void Impl::PrepareStep(float dt) {
         // velocity of the move from the two, so contacts feel the motion.
         body.setWorldTransform(Pose(p, q) * b.principal);
         b.kinematicMoved = true;
+        b.kinematicTurnedOnly = !b.movePosition;
       }
       b.movePosition = b.moveRotation = false;
       b.preStepVelocity = FromBt(body.getLinearVelocity());
@@ -884,6 +886,12 @@ void Impl::WriteBack() {
     const bool moved = b->rb->isKinematic_ ? b->kinematicMoved : (b->wasActive || b->body->isActive());
     if (!moved) continue;
     const btTransform pose = b->body->getWorldTransform() * b->principalInverse;
+    if (b->kinematicTurnedOnly) {
+      // Only the turn is the body's own: a parent written above may have
+      // moved the transform, and the body takes that place at the next step.
+      b->rb->transform().SetRotation(Normalized(FromBt(pose.getRotation())));
+      continue;
+    }
     b->rb->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), Normalized(FromBt(pose.getRotation())));
     b->written = true;
   }

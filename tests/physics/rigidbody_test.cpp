@@ -136,6 +136,28 @@ TEST_F(RigidbodyTest, KinematicMovesPushWhatTheyMeet) {
   }
 }
 
+// A kinematic child turned by MoveRotation (a steered weapon held by a
+// running character) keeps its place under a parent that moves.
+TEST_F(RigidbodyTest, AKinematicChildTurnedByMoveRotationGoesWithItsMovingParent) {
+  Rigidbody* carrier = BodyBox("carrier", {0, 0, 0});
+  carrier->SetIsKinematic(true);
+  GameObject* held = Object("held", {0.5f, 1, 0.5f}, &carrier->transform());
+  held->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 2});
+  auto* child = held->AddComponent<Rigidbody>();
+  child->SetIsKinematic(true);
+  Steps(1);
+  for (int i = 1; i <= 50; ++i) {
+    carrier->MovePosition({0, 0, 6.0f * kStep * static_cast<float>(i)});
+    child->MoveRotation(Euler(0, static_cast<float>(i), 0));
+    Steps(1);
+  }
+  ExpectNear(carrier->transform().position(), {0, 0, 6}, 1e-4f);
+  // At most one step behind its parent, never left where it started.
+  ExpectNear(held->transform().position(), {0.5f, 1, 6.5f}, 6.0f * kStep + 1e-3f);
+  ExpectNear(child->position(), {0.5f, 1, 6.5f}, 6.0f * kStep + 1e-3f);
+  EXPECT_LT(Angle(held->transform().rotation(), Euler(0, 50, 0)), 0.01f);
+}
+
 TEST_F(RigidbodyTest, TransformsMovedByCodeTeleportTheBody) {
   Rigidbody* rb = BodyBox("body", {0, 0, 0});
   Float(rb);
