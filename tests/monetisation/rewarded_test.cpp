@@ -87,9 +87,22 @@ INSTANTIATE_TEST_SUITE_P(
                     EXPECT_EQ(SaveLoad::GetInt("NextUnlockAmount"), 1);
                     EXPECT_TRUE(s.Shown(s.shop->boxGroup));
                   }},
+        GrantCase{"Revive", RewardType::Revive,
+                  [](ShopScene& s) {
+                    s.world().CreateObject("Player")->AddComponent<game::PlayerController>();
+                    game::PlayerController::isDead = true;
+                  },
+                  [](ShopScene&) { EXPECT_FALSE(game::PlayerController::isDead); }},
+        GrantCase{"PowerUp", RewardType::PowerUp,
+                  [](ShopScene& s) {
+                    s.world().CreateObject("Player")->AddComponent<game::PlayerController>();
+                    s.manager->requestedPowerUpType = game::PlayerController::PowerUpType::Force;
+                  },
+                  [](ShopScene&) {
+                    EXPECT_EQ(game::PlayerController::Main()->powerUpType, game::PlayerController::PowerUpType::Force);
+                  }},
         // Without a player in the scene these grant nothing, but still count as watched.
-        GrantCase{"ReviveWithoutAPlayer", RewardType::Revive, nullptr, [](ShopScene&) {}},
-        GrantCase{"PowerUpWithoutAPlayer", RewardType::PowerUp, nullptr, [](ShopScene&) {}}),
+        GrantCase{"ReviveWithoutAPlayer", RewardType::Revive, nullptr, [](ShopScene&) {}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST(RewardGrants, TwoRequestsInARowEachGrantTheirOwnReward) {
