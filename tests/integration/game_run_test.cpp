@@ -1,0 +1,163 @@
+// The acceptance runs: headless autoplay on the real assets from a fresh
+// save, a second run on the same save, a run with the tutorials tuned off,
+// and the exit codes.
+#include "engine/app/headless_driver.h"
+#include "engine/scene/world.h"
+#include "engine/ui/text.h"
+#include "game/app/game_app.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/gameplay/save_load.h"
+#include "game_process.h"
+#include "services/services.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace integration_test {
+namespace {
+
+class GameRunTest : public testing::Test {
+ protected:
+  void SetUp() override { folder_ = services::MakeTempFolder("pellomar-run"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::string SavePath() const { return (folder_ / "save.db").string(); }
+  GameRun Autoplay(int levels, std::vector<std::string> more = {}) {
+    std::vector<std::string> args{"--headless", "--autoplay", "--levels", std::to_string(levels), "--seed", "1",
+                                  "--save", SavePath()};
+    args.insert(args.end(), more.begin(), more.end());
+    return RunGame(args, folder_);
+  }
+  // The saved progress as the game reads it, and the level texts the main
+  // scene shows for it.
+  struct Saved {
+    int tutorialLevel, level, coins;
+    std::string currentText, nextText, coinText;
+  };
+  Saved ReadSave() {
+    game::GameOptions options;
+    options.saveFile = SavePath();
+    game::GameApp::OpenServices(options, true);
+    Saved s{game::SaveLoad::GetInt("TutorialLevelSave"), game::SaveLoad::GetInt("LevelSave"),
+            game::SaveLoad::GetInt("CoinSave"), "", "", ""};
+    {
+      game::GameplayManager::ResetSharedState();
+      engine::HeadlessDriver driver(1);
+      std::ostringstream err;
+      EXPECT_TRUE(game::GameApp::LoadMainScene(driver.world(), err)) << err.str();
+      driver.Step();
+      game::GameplayManager* m = game::GameplayManager::Main();
+      if (m && m->currentLevelText && m->nextLevelText && m->coinText) {
+        s.currentText = m->currentLevelText->text;
+        s.nextText = m->nextLevelText->text;
+        s.coinText = m->coinText->text;
+      }
+      driver.ResetWorld();
+    }
+    services::Services::Close();
+    return s;
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(GameRunTest, FromAFreshSaveThePilotWinsBothTutorialsAndTheFiveLevelsOfZoneOne) {
+  const GameRun run = Autoplay(7);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<LevelLine> levels = LevelLines(run);
+  ASSERT_EQ(levels.size(), 7u) << run.out;
+  ASSERT_EQ(run.lines.size(), 8u) << run.out;
+  EXPECT_EQ(run.lines.back(), "summary: 7 won, 0 lost");
+  int coins = 0;
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const LevelLine& l = levels[i];
+    SCOPED_TRACE(run.lines[i]);
+    EXPECT_TRUE(l.won);
+    if (i < 2) {
+      EXPECT_EQ(l.where, "tutorial");
+      EXPECT_EQ(l.shown, 1);
+    } else {
+      EXPECT_EQ(l.where, "zone 1");
+      EXPECT_EQ(l.shown, static_cast<int>(i) - 1);
+    }
+    // Every won level pays at least the plain end-of-level reward.
+    EXPECT_GE(l.coins - coins, 50);
+    coins = l.coins;
+    EXPECT_GE(l.seconds, 15.0);
+    EXPECT_LE(l.seconds, 60.0);
+  }
+  // Two tutorial levels done, five normal ones: the next one shows as level 6.
+  const Saved saved = ReadSave();
+  EXPECT_EQ(saved.tutorialLevel, 2);
+  EXPECT_EQ(saved.level, 5);
+  EXPECT_EQ(saved.coins, levels.back().coins);
+  EXPECT_EQ(saved.currentText, "6");
+  EXPECT_EQ(saved.nextText, "7");
+  EXPECT_EQ(saved.coinText, std::to_string(levels.back().coins));
+}
+
+TEST_F(GameRunTest, ASecondRunContinuesFromTheSavedProgress) {
+  const GameRun first = Autoplay(3);
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  const std::vector<LevelLine> before = LevelLines(first);
+  ASSERT_EQ(before.size(), 3u) << first.out;
+  EXPECT_EQ(before[2].where, "zone 1");
+  EXPECT_EQ(before[2].shown, 1);
+
+  const GameRun second = Autoplay(2);
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  const std::vector<LevelLine> after = LevelLines(second);
+  ASSERT_EQ(after.size(), 2u) << second.out;
+  EXPECT_EQ(after[0].where, "zone 1");
+  EXPECT_EQ(after[0].shown, 2);
+  EXPECT_EQ(after[1].shown, 3);
+  // The coins carry over: the second run starts from the first one's total.
+  EXPECT_GE(after[0].coins - before.back().coins, 50);
+  EXPECT_EQ(ReadSave().level, 3);
+}
+
+TEST_F(GameRunTest, WithBothTutorialSwitchesTunedOffTheRunStartsAtNormalLevelOne) {
+  const std::filesystem::path tuning = folder_ / "tuning.json";
+  std::ofstream(tuning) << R"({"Tutorial0": false, "Tutorial1": false})";
+  const GameRun run = Autoplay(1, {"--tuning", tuning.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<LevelLine> levels = LevelLines(run);
+  ASSERT_EQ(levels.size(), 1u) << run.out;
+  EXPECT_EQ(levels[0].where, "zone 1");
+  EXPECT_EQ(levels[0].shown, 1);
+  EXPECT_TRUE(levels[0].won);
+  const Saved saved = ReadSave();
+  EXPECT_EQ(saved.level, 1);
+  EXPECT_EQ(saved.tutorialLevel, 0);
+}
+
+TEST_F(GameRunTest, BadOptionsExitWithTwoAndSayWhy) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--levels", "-1"},
+      {"--levels", "many"},
+      {"--screen", "540"},
+      {"--screen", "0x960"},
+      {"--speed", "0"},
+      {"--frames", "0"},
+      {"--tuning", (folder_ / "missing.json").string()},
+      {"--seed"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    const GameRun run = RunGame(args, folder_);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_NE(run.err.find("pellomar:"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+TEST_F(GameRunTest, AHeadlessRunWithoutThePilotStopsAfterItsFramesAndKeepsTheSave) {
+  const GameRun run = RunGame({"--headless", "--frames", "120", "--save", SavePath()}, folder_);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.lines.size(), 1u) << run.out;
+  EXPECT_EQ(run.lines[0], "summary: 0 won, 0 lost");
+  EXPECT_EQ(ReadSave().level, 0);
+}
+
+}  // namespace
+}  // namespace integration_test

@@ -1,0 +1,90 @@
+// The command line: defaults, every option read, and the bad ones refused.
+#include "game/app/game_app.h"
+#include "game/app/game_options.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace integration_test {
+namespace {
+
+game::ParsedOptions Parse(std::vector<std::string> args) {
+  args.insert(args.begin(), "pellomar");
+  std::vector<const char*> argv;
+  for (const std::string& a : args) argv.push_back(a.c_str());
+  std::ostringstream out, err;
+  return game::ParseGameOptions(static_cast<int>(argv.size()), argv.data(), out, err);
+}
+
+TEST(Options, DefaultsOpenTheWindowOnTheUsersSave) {
+  const game::ParsedOptions p = Parse({});
+  ASSERT_TRUE(p.run);
+  EXPECT_FALSE(p.options.headless);
+  EXPECT_FALSE(p.options.autoplay);
+  EXPECT_EQ(p.options.levels, 0);
+  EXPECT_TRUE(p.options.saveFile.empty());
+  EXPECT_EQ(p.options.screenWidth, 540);
+  EXPECT_EQ(p.options.screenHeight, 960);
+  EXPECT_EQ(p.options.speed, 0.0);
+}
+
+TEST(Options, EveryOptionIsRead) {
+  const game::ParsedOptions p =
+      Parse({"--headless", "--autoplay", "--levels", "7", "--save", "s.db", "--seed", "42", "--screen", "720x1280",
+             "--screenshot", "a.png", "--frames", "5", "--speed", "2.5"});
+  ASSERT_TRUE(p.run);
+  EXPECT_TRUE(p.options.headless);
+  EXPECT_TRUE(p.options.autoplay);
+  EXPECT_EQ(p.options.levels, 7);
+  EXPECT_EQ(p.options.saveFile, "s.db");
+  EXPECT_EQ(p.options.seed, 42u);
+  EXPECT_EQ(p.options.screenWidth, 720);
+  EXPECT_EQ(p.options.screenHeight, 1280);
+  EXPECT_EQ(p.options.screenshotFile, "a.png");
+  EXPECT_EQ(p.options.frames, 5);
+  EXPECT_DOUBLE_EQ(p.options.speed, 2.5);
+}
+
+TEST(Options, HelpLeavesWithZero) {
+  const game::ParsedOptions p = Parse({"--help"});
+  EXPECT_FALSE(p.run);
+  EXPECT_EQ(p.exitCode, 0);
+}
+
+TEST(Options, ScreenSizes) {
+  struct Case {
+    const char* text;
+    bool ok;
+    int w, h;
+  };
+  const Case cases[] = {{"540x960", true, 540, 960}, {"1080X1920", true, 1080, 1920}, {"16x16", true, 16, 16},
+                        {"15x960", false, 0, 0},     {"540", false, 0, 0},            {"x960", false, 0, 0},
+                        {"540x", false, 0, 0},       {"540x960x2", false, 0, 0},      {"-540x960", false, 0, 0},
+                        {"99999x960", false, 0, 0},  {"540 x 960", false, 0, 0}};
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    EXPECT_EQ(game::ParseScreenSize(c.text, &w, &h), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(w, c.w) << c.text;
+      EXPECT_EQ(h, c.h) << c.text;
+    }
+  }
+}
+
+TEST(Options, LevelLinesReadAsTheRunPrintsThem) {
+  game::LevelResult r;
+  r.shownNumber = 3;
+  r.zone = 1;
+  r.won = true;
+  r.coins = 250;
+  r.seconds = 41.26;
+  EXPECT_EQ(game::FormatLevelLine(r), "level 3 zone 1 won coins 250 41.3s");
+  r.tutorial = true;
+  r.won = false;
+  EXPECT_EQ(game::FormatLevelLine(r), "level 3 tutorial lost coins 250 41.3s");
+  EXPECT_EQ(game::FormatSummaryLine(7, 0), "summary: 7 won, 0 lost");
+}
+
+}  // namespace
+}  // namespace integration_test
