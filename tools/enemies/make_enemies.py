@@ -297,12 +297,15 @@ def enemy(kind):
         fields["canMove"] = False
     if kind == "runner":
         fields["translationReturnDelay"] = 0.6
+    animator = {"controller": controller}
+    if kind == "runner":
+        animator["speed"] = 2.2  # the walk cycle played fast enough for the runner's pace
     root = {
         "id": root_id, "name": root_name, "layer": LAYER_ENEMY,
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 50.0, "constraints": FREEZE_ROTATION, "angularDrag": 0.05}},
             {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}},
-            {"type": "Animator", "fields": {"controller": controller}},
+            {"type": "Animator", "fields": animator},
             {"type": "EnemyController", "fields": fields},
         ],
         "children": children,
