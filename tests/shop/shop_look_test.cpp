@@ -76,6 +76,13 @@ TEST(ShopLook, ThePanelsDrawTheirButtonsInTheirColours) {
   l.gl.Dump("shop_panel");
   const engine::Vec4 buy = l.gl.Pixel(l.Centre("ShopPanel/Entries/SkinCrimson/Buy") + engine::Vec2(0, 20));
   EXPECT_GT(buy.g, buy.r + 0.2f) << "the buy button of an affordable skin is green";
+  // The preview camera drew the worn skin into the preview picture's texture.
+  auto* preview = l.gl.world().FindObjectOfType<game::WeaponSelectVisualizer>();
+  ASSERT_NE(preview, nullptr);
+  ASSERT_TRUE(preview->texture());
+  const engine::Vec4 background = preview->cam->backgroundColor;
+  EXPECT_FALSE(testgl::Near(preview->texture()->ReadPixel(200, 200), background, 0.05f)) << "the lance";
+  EXPECT_TRUE(testgl::Near(preview->texture()->ReadPixel(20, 20), background, 0.05f)) << "the backdrop";
   l.Show("ShopPanel", false);
 
   l.shop->Victory();

@@ -192,7 +192,9 @@ def shop_canvas():
         ]))
     shop_panel = t.node("shopPanel", "ShopPanel", [rect(None, stretch=True), image(None, dark, raycast=True)], [
         t.node(None, "Title", [rect((900, 120), (0, 760)), text("WEAPONS", 96, gold)]),
-        t.node(None, "Preview", [rect((700, 420), (0, 470)), image("Panel", rgb((40, 48, 80)))]),
+        t.node("previewFrame", "PreviewFrame", [rect((720, 440), (0, 470)), image("Panel", rgb((40, 48, 80)))], [
+            t.node("previewPicture", "Preview", [rect((400, 400)), image(None)]),
+        ]),
         t.node("entries", "Entries", [rect((1000, 800), (0, -150))], entries),
         button(t, "shopClose", "Close", "CLOSE", (420, 150), (0, -760), grey,
                [(t.ref("shopPanel"), "SetActive", False)]),
@@ -345,11 +347,13 @@ def shop_canvas():
     ])
     preview = t.node("preview", "ShopPreview", [
         comp("WeaponSelectVisualizer", meshFilter=t.ref("preview", "MeshRenderer"),
-             meshRenderer=t.ref("preview", "MeshRenderer"), cam=t.ref("previewCamera", "Camera")),
+             meshRenderer=t.ref("preview", "MeshRenderer"), cam=t.ref("previewCamera", "Camera"),
+             previewImage=t.ref("previewPicture", "Image"), textureSize=400),
         comp("MeshRenderer", mesh="Assets/Meshes/Weapons/Classic",
              materials=["Assets/Materials/Weapons/ClassicShaft"]),
-    ], [t.node("previewCamera", "PreviewCamera", [comp("Camera", fieldOfView=30, clearFlags="SolidColor")],
-               position=[2.5, 1.0, 1.6], rotation=[15, -70, 0])],
+    ], [t.node("previewCamera", "PreviewCamera", [dict(comp("Camera", fieldOfView=30, clearFlags="SolidColor",
+                                                             backgroundColor=rgb((40, 48, 80))), enabled=False)],
+               position=[5.5, 1.2, 1.75], rotation=[12, -90, -35])],
         position=[0, -100, 0], rotation=[0, 0, 0])
     weapon_target = t.node("weaponTarget", "WeaponModel", [
         comp("MeshRenderer", mesh="Assets/Meshes/Weapons/Classic",
