@@ -51,6 +51,7 @@ void TraceLine(engine::World& world, const Pilot& pilot, std::ostream& err) {
   err << fmt::format("t={:.1f} player ({:.1f}, {:.1f}, {:.1f}) speed {:.1f} running {} dead {} timeScale {:.2f} pilot '{}'\n",
                      world.time().time(), at.x, at.y, at.z, p->speed, p->running, PlayerController::isDead,
                      world.time().timeScale(), pilot.lastAction());
+  err << fmt::format("  aim error ({:.0f}, {:.0f}) px\n", pilot.lastAimError().x, pilot.lastAimError().y);
   if (engine::Camera* camera = engine::Camera::main(world)) {
     const engine::Vec3 c = camera->transform().position();
     const engine::Vec3 f = camera->transform().forward();
@@ -125,7 +126,7 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
       out << FormatLevelLine(*result) << "\n" << std::flush;
       if (options.levels > 0 && won + lost >= options.levels) break;
     }
-    if (trace && frames % 60 == 0) TraceLine(world, pilot, err);
+    if (trace && frames % 15 == 0) TraceLine(world, pilot, err);
     if (!options.autoplay && frames >= options.frames) break;
     if (watcher.HasLevel() && watcher.SecondsInLevel(world) > kLevelTimeLimit) {
       err << fmt::format("pellomar: the level on show did not end within {:.0f} s of game time (pilot: {})\n",

@@ -189,7 +189,8 @@ void Pilot::Aim(engine::World& world, engine::Input& input, float frameSeconds) 
   }
   const float width = static_cast<float>(world.screen().width);
   const float height = static_cast<float>(world.screen().height);
-  engine::Vec2 move = (engine::Vec2(targetScreen) - engine::Vec2(tipScreen)) * kAimGain;
+  lastAimError_ = engine::Vec2(targetScreen) - engine::Vec2(tipScreen);
+  engine::Vec2 move = lastAimError_ * kAimGain;
   const float maxMove = kMaxMove * width;
   if (glm::length(move) > maxMove) move = glm::normalize(move) * maxMove;
   if (!dragging_) {

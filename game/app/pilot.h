@@ -32,6 +32,8 @@ class Pilot {
 
   // What the pilot last did, for logs and tests.
   const std::string& lastAction() const { return lastAction_; }
+  // Screen pixels from the pole's tip to the point aimed at, when aiming.
+  engine::Vec2 lastAimError() const { return lastAimError_; }
 
   // Buttons the pilot knows, by object name, in the order it answers them.
   // Within a group it picks one at random (the seed decides).
@@ -59,6 +61,7 @@ class Pilot {
   std::string chosenButton_;
   std::set<const engine::GameObject*> tapped_;
   std::string lastAction_;
+  engine::Vec2 lastAimError_{0.0f};
 };
 
 }  // namespace game

@@ -159,5 +159,20 @@ TEST_F(GameRunTest, AHeadlessRunWithoutThePilotStopsAfterItsFramesAndKeepsTheSav
   EXPECT_EQ(ReadSave().level, 0);
 }
 
+TEST_F(GameRunTest, TheGamesContentValidates) {
+  // Written by tools/game and the editing tool (unbreakable joints keep an
+  // infinite break force), so this also checks what the tool writes loads again.
+  const std::filesystem::path assets = std::filesystem::path(PELLOMAR_SOURCE_DIR) / "assets";
+  std::vector<std::string> args{"--validate", (assets / "Scenes" / "scenes.json").string(),
+                                (assets / "Scenes" / "Main.json").string(),
+                                (assets / "Prefabs" / "Player.json").string()};
+  for (const char* folder : {"Levels", "TutorialLevels"})
+    for (const auto& entry : std::filesystem::directory_iterator(assets / folder))
+      if (entry.is_regular_file()) args.push_back(entry.path().string());
+  const GameRun run = RunGame(args, folder_);
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(run.out, "ok\n");
+}
+
 }  // namespace
 }  // namespace integration_test

@@ -15,8 +15,8 @@ and nothing collides with the ids of the scene around it.
 Levels are laid out along +z from the world origin: the route, enemies met on
 the way, the "Victory" gate, a few enemies waiting to be skewered, the "Throw"
 gate, the finish marker and a row of multiplier bars where thrown bodies land.
-The track under them is built by MapMaker from the pieces in
-assets/Prefabs/Track/ when the editing tool ticks its generateMap box.
+The track under them is built by MapMaker from the room kinds' pieces in
+assets/Prefabs/Track/ (tools/track) when the editing tool ticks generateMap.
 """
 import json
 import os
@@ -292,40 +292,15 @@ def rgb(c, a=1.0):
 
 # --- track pieces ------------------------------------------------------------
 
-PIECE_LENGTH = 5.0
-TRACK_WIDTH = 7.0
-
-
-def piece(kind):
-    """One 5 m piece of track, anchored at its start, running along +z."""
-    ids = Ids(1)
-    half = TRACK_WIDTH / 2
-    children = [
-        solid(ids, "Floor", [TRACK_WIDTH, 1.0, PIECE_LENGTH + 0.05], [0, -0.5, PIECE_LENGTH / 2], "Track",
-              tag="Ground", layer="Ground"),
-        solid(ids, "EdgeL", [0.4, 0.5, PIECE_LENGTH], [-half - 0.2, 0.25, PIECE_LENGTH / 2], "TrackEdge",
-              tag="Wall"),
-        solid(ids, "EdgeR", [0.4, 0.5, PIECE_LENGTH], [half + 0.2, 0.25, PIECE_LENGTH / 2], "TrackEdge",
-              tag="Wall"),
-    ]
-    if kind == "Glass":
-        for side in (-1, 1):
-            children.append(solid(ids, "Pane", [0.08, 2.2, PIECE_LENGTH - 0.3],
-                                  [side * (half + 0.2), 1.6, PIECE_LENGTH / 2], "Glass", collider=False))
-    else:
-        for side in (-1, 1):
-            children.append(solid(ids, "Post", [0.3, 1.6, 0.3], [side * (half + 0.2), 1.3, 0.2], "Wall",
-                                  collider=False))
-    return {"format": 1, "root": obj(ids, kind, children=children)}
+PIECE_LENGTH = 5.0   # a straight piece's length along the run (MapMaker.PositionToAdd)
+TRACK_WIDTH = 6.0    # the outside pieces' floor width
 
 
 def map_maker_prefabs():
-    names = ["Small", "Medium", "Large", "Huge", "Outside"]
-    out = []
-    for i, n in enumerate(names):
-        out.append({"size": ["Small", "Medium", "Large", "Huge", "Large"][i], "name": n,
-                    "straight": "Assets/Prefabs/Track/Straight", "glass": "Assets/Prefabs/Track/Glass"})
-    return out
+    """The room kinds' piece templates, as tools/track keeps them."""
+    with open(os.path.join(ASSETS, "Prefabs", "Track", "Kinds.json")) as f:
+        kinds = json.load(f)["root"]["components"][0]["fields"]["prefabList"]
+    return kinds
 
 
 # --- levels --------------------------------------------------------------------
@@ -365,26 +340,26 @@ def enemy_copy(kind, index, position, status, rotation=(0, 180, 0)):
 # One level: its length (metres to the "Victory" gate) and who stands where.
 # (z, x, kind, status): status "Target" makes the runner stop and turn.
 LEVELS = {
-    "TutorialLevels/Tutorial 1": dict(length=56, enemies=[(18, 0.0, "basic", "Target"), (32, 0.8, "basic", "Target")],
+    "TutorialLevels/Tutorial 1": dict(length=72, enemies=[(18, 0.0, "basic", "Target"), (32, 0.8, "basic", "Target")],
                                        skewer=2, pieces=["Straight"] * 16),
-    "TutorialLevels/Tutorial 2": dict(length=62, enemies=[(16, -0.8, "basic", "Target"), (28, 0.8, "basic", "Target"),
+    "TutorialLevels/Tutorial 2": dict(length=80, enemies=[(16, -0.8, "basic", "Target"), (28, 0.8, "basic", "Target"),
                                                           (42, 0.0, "runner", "Target")],
                                        skewer=2, pieces=["Straight"] * 6 + ["Glass"] * 3 + ["Straight"] * 9),
-    "Levels/Level 1": dict(length=60, enemies=[(18, 0.0, "basic", "Target"), (30, -1.0, "basic", "Target"),
+    "Levels/Level 1": dict(length=78, enemies=[(18, 0.0, "basic", "Target"), (30, -1.0, "basic", "Target"),
                                                (44, 1.0, "runner", "Target")],
                            skewer=3, key=True, pieces=["Straight"] * 20),
-    "Levels/Level 2": dict(length=70, enemies=[(16, 1.0, "basic", "Target"), (28, -1.0, "runner", "Target"),
+    "Levels/Level 2": dict(length=86, enemies=[(16, 1.0, "basic", "Target"), (28, -1.0, "runner", "Target"),
                                                (40, 0.0, "basic", "Target"), (54, 1.0, "runner", "Target")],
                            skewer=3, pieces=["Straight"] * 8 + ["Glass"] * 4 + ["Straight"] * 10),
-    "Levels/Level 3": dict(length=80, enemies=[(16, 0.0, "basic", "Target"), (28, 1.2, "runner", "Target"),
+    "Levels/Level 3": dict(length=94, enemies=[(16, 0.0, "basic", "Target"), (28, 1.2, "runner", "Target"),
                                                (40, -1.2, "basic", "Target"), (52, 0.0, "robot", "Target"),
                                                (66, 0.8, "runner", "Target")],
                            skewer=3, key=True, pieces=["Straight"] * 24),
-    "Levels/Level 4": dict(length=90, enemies=[(16, -1.0, "runner", "Target"), (28, 1.0, "basic", "Target"),
+    "Levels/Level 4": dict(length=102, enemies=[(16, -1.0, "runner", "Target"), (28, 1.0, "basic", "Target"),
                                                (40, 0.0, "robot", "Target"), (54, -1.0, "runner", "Target"),
                                                (66, 1.0, "basic", "Target"), (78, 0.0, "runner", "Target")],
                            skewer=4, pieces=["Straight"] * 10 + ["Glass"] * 4 + ["Straight"] * 12),
-    "Levels/Level 5": dict(length=100, enemies=[(16, 0.0, "basic", "Target"), (28, -1.2, "runner", "Target"),
+    "Levels/Level 5": dict(length=112, enemies=[(16, 0.0, "basic", "Target"), (28, -1.2, "runner", "Target"),
                                                 (40, 1.2, "robot", "Target"), (52, 0.0, "runner", "Target"),
                                                 (64, -1.0, "robot", "Target"), (76, 1.0, "runner", "Target"),
                                                 (88, 0.0, "basic", "Target")],
@@ -700,7 +675,7 @@ def main_scene():
         noAdsButton=no_ads["id"], deathTimer=1.5)],
         "children": [{"id": pivot_id, "name": "MapPivot"}]}
     before = {"id": before_throw, "name": "BeforeThrowPivot", "position": [5, 6, -6], "rotation": [25, -30, 0]}
-    input_reader = obj(ids, "Input", [comp("InputManager", sensitivity=90.0)])
+    input_reader = obj(ids, "Input", [comp("InputManager", sensitivity=4000.0)])
     audio = obj(ids, "Audio", [comp("AudioSource"), comp("AudioManager", glass="Assets/Audio/glass",
                                                          pike="Assets/Audio/pike", coin="Assets/Audio/coin",
                                                          hit="Assets/Audio/hit")])
@@ -727,8 +702,6 @@ def main():
             doc["transparent"] = True
         write(f"Materials/Game/{name}.json", doc)
     write("Prefabs/Player.json", player_template())
-    write("Prefabs/Track/Straight.json", piece("Straight"))
-    write("Prefabs/Track/Glass.json", piece("Glass"))
     for path, spec in LEVELS.items():
         write(path + ".json", level(path, spec))
     write("Scenes/Main.json", main_scene())

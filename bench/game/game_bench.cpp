@@ -1,0 +1,150 @@
+// The whole game, headless, as the pilot plays it on the real assets.
+//  - AutoplaySevenLevels: both tutorial levels and the five of zone 1 from a
+//    fresh save; reports the real-time factor (game seconds per wall-clock
+//    second) and the process's peak memory.
+//  - HeaviestLevelBusiestSecond: the last level of zone 1 (the most enemies)
+//    played through; reports the mean frame cost of its busiest second of
+//    frames and its single worst frame.
+#include "engine/app/headless_driver.h"
+#include "engine/scene/world.h"
+#include "game/app/game_app.h"
+#include "game/app/level_watcher.h"
+#include "game/app/pilot.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/gameplay/save_load.h"
+#include "game/player/player_controller.h"
+#include "game/tester/brusk_panel_controller.h"
+#include "game/weapons/tip_controller.h"
+#include "services/scoped_services.h"
+#include "services/services.h"
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFramesPerSecond = 60;
+
+double PeakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+// A fresh save (optionally seeded with progress), the services on it and the main scene.
+class GameSession {
+ public:
+  GameSession(int tutorialLevel, int level) : folder_(services::MakeTempFolder("pellomar-bench")) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device to wait for
+    game::GameOptions options;
+    options.saveFile = (folder_ / "save.db").string();
+    game::GameplayManager::ResetSharedState();
+    game::BruskPanelController::ResetSwitches();
+    game::PlayerController::isDead = false;
+    game::TipController::thrownBodies.clear();
+    game::GameApp::OpenServices(options, true);
+    game::SaveLoad::SetInt("TutorialLevelSave", tutorialLevel);
+    game::SaveLoad::SetInt("LevelSave", level);
+    std::ostringstream err;
+    loaded_ = game::GameApp::LoadMainScene(driver_.world(), err);
+    error_ = err.str();
+  }
+  ~GameSession() {
+    driver_.ResetWorld();
+    services::Services::Close();
+    std::filesystem::remove_all(folder_);
+  }
+  bool loaded() const { return loaded_; }
+  const std::string& error() const { return error_; }
+  // One frame: the pilot looks, the world steps; true when a level ended.
+  bool Frame() {
+    pilot_.Update(driver_.world(), kFrame);
+    driver_.Step(kFrame);
+    return watcher_.Update(driver_.world()).has_value();
+  }
+
+ private:
+  std::filesystem::path folder_;
+  engine::HeadlessDriver driver_{1, 540, 960};
+  game::Pilot pilot_{1};
+  game::LevelWatcher watcher_;
+  bool loaded_ = false;
+  std::string error_;
+};
+
+void AutoplaySevenLevels(benchmark::State& state) {
+  double simulated = 0.0, wall = 0.0;
+  for (auto _ : state) {
+    GameSession session(0, 0);
+    if (!session.loaded()) {
+      state.SkipWithError(session.error().c_str());
+      return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    int levels = 0, frames = 0;
+    session.Frame();  // places the first level
+    while (levels < 7 && frames < 60 * 60 * 10) {
+      if (session.Frame()) ++levels;
+      ++frames;
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += frames * static_cast<double>(kFrame);
+    if (levels < 7) state.SkipWithError("the pilot did not finish seven levels");
+  }
+  state.counters["realtime_factor"] = simulated / wall;
+  state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(AutoplaySevenLevels)->Unit(benchmark::kSecond)->Iterations(3);
+
+void HeaviestLevelBusiestSecond(benchmark::State& state) {
+  double busiestMeanMs = 0.0, worstMs = 0.0, meanMs = 0.0;
+  for (auto _ : state) {
+    // Two tutorials and four levels done: the fifth level of zone 1 is next.
+    GameSession session(2, 4);
+    if (!session.loaded()) {
+      state.SkipWithError(session.error().c_str());
+      return;
+    }
+    session.Frame();
+    std::deque<double> window;
+    double windowSum = 0.0, total = 0.0, busiest = 0.0, worst = 0.0;
+    int frames = 0;
+    bool ended = false;
+    while (!ended && frames < 60 * 60 * 3) {
+      const auto start = std::chrono::steady_clock::now();
+      ended = session.Frame();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      ++frames;
+      total += ms;
+      worst = std::max(worst, ms);
+      window.push_back(ms);
+      windowSum += ms;
+      if (static_cast<int>(window.size()) > kFramesPerSecond) {
+        windowSum -= window.front();
+        window.pop_front();
+      }
+      if (static_cast<int>(window.size()) == kFramesPerSecond) busiest = std::max(busiest, windowSum);
+    }
+    if (!ended) state.SkipWithError("the level did not end");
+    busiestMeanMs = std::max(busiestMeanMs, busiest / kFramesPerSecond);
+    worstMs = std::max(worstMs, worst);
+    meanMs = total / frames;
+  }
+  state.counters["busiest_second_ms_per_frame"] = busiestMeanMs;
+  state.counters["worst_frame_ms"] = worstMs;
+  state.counters["mean_frame_ms"] = meanMs;
+}
+BENCHMARK(HeaviestLevelBusiestSecond)->Unit(benchmark::kSecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
