@@ -51,7 +51,10 @@ void TraceLine(engine::World& world, const Pilot& pilot, std::ostream& err) {
   err << fmt::format("t={:.1f} player ({:.1f}, {:.1f}, {:.1f}) speed {:.1f} running {} dead {} timeScale {:.2f} pilot '{}'\n",
                      world.time().time(), at.x, at.y, at.z, p->speed, p->running, PlayerController::isDead,
                      world.time().timeScale(), pilot.lastAction());
-  err << fmt::format("  aim error ({:.0f}, {:.0f}) px\n", pilot.lastAimError().x, pilot.lastAimError().y);
+  err << fmt::format("  aim error ({:.0f}, {:.0f}) px, skewered {}, in flight {}, coins picked up {}\n",
+                     pilot.lastAimError().x, pilot.lastAimError().y,
+                     p->tipController ? p->tipController->spikedEnemies.size() : 0, TipController::thrownBodies.size(),
+                     GameplayManager::collectedCoin);
   if (engine::Camera* camera = engine::Camera::main(world)) {
     const engine::Vec3 c = camera->transform().position();
     const engine::Vec3 f = camera->transform().forward();

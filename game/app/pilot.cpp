@@ -124,8 +124,12 @@ bool Pilot::AnswerButtons(engine::World& world, engine::Input& input) {
 }
 
 bool Pilot::TapFast(engine::World& world, engine::Input& input) {
+  // The "tap fast" sign or the charge gauge on screen: time to hammer the glass.
+  auto shown = [](const engine::Ref<engine::GameObject>& panel) { return panel && panel->activeInHierarchy(); };
   GameplayManager* manager = GameplayManager::Main();
-  if (!manager || !manager->tapFastPanel || !manager->tapFastPanel->activeInHierarchy()) return false;
+  PlayerController* player = PlayerController::Main();
+  const bool charging = (manager && shown(manager->tapFastPanel)) || (player && shown(player->chargeIndicatorPanel));
+  if (!charging) return false;
   if (tapCooldown_ > 0.0f) return true;
   // Lower middle of the screen: away from the panels' buttons.
   const engine::Vec2 at(world.screen().width * 0.5f, world.screen().height * 0.3f);

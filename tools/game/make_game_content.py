@@ -420,11 +420,13 @@ def level(path, spec):
     # Coins to sweep: short rows at the pole's height between the enemies.
     coins = []
     for c, (ez, ex, _k, _s) in enumerate(spec["enemies"]):
+        # On the line from the runner to the enemy, where the aimed pole passes;
+        # triggers, so nothing but the weapon notices them.
         for n in range(3):
-            cz = ez - 6.0 + n * 1.2
-            coins.append(obj(ids, "Coin", [comp("SphereCollider", radius=0.5),
+            cz = ez - 5.5 + n * 1.0
+            coins.append(obj(ids, "Coin", [comp("SphereCollider", radius=1.0, isTrigger=True),
                                            comp("MeshRenderer", mesh=SPHERE, materials=[M + "Coin"])],
-                             tag="Coin", position=[(1.0 if c % 2 else -1.0), 1.3, cz], scale=[0.35, 0.35, 0.08]))
+                             tag="Coin", position=[ex * 0.7, 1.25, cz], scale=[0.3, 0.3, 0.3]))
     coin_slot = obj(ids, "Coins", children=coins)
     extra = []
     if spec.get("key"):
