@@ -218,7 +218,7 @@ def player_rig(ids):
 
     fps, tps, death = take("FpsPivot"), take("TpsPivot"), take("DeathPivot")
     pivots = [
-        {"id": fps, "name": "FpsPivot", "position": [0, 2.1, -1.6], "rotation": [14, 0, 0]},
+        {"id": fps, "name": "FpsPivot", "position": [0, 1.9, 0.95], "rotation": [12, 0, 0]},
         {"id": tps, "name": "TpsPivot", "position": [0, 4.2, -6.0], "rotation": [20, 0, 0]},
         {"id": death, "name": "DeathPivot", "position": [3.5, 4.5, -4.0], "rotation": [35, -35, 0]},
     ]
@@ -455,6 +455,11 @@ def level(path, spec):
     # The ground behind the start, where the camera looks over the runner's shoulder.
     start_pad = solid(ids, "StartPad", [TRACK_WIDTH, 1.0, 12.0], [0, -0.5, -6.0], "Track", tag="Ground",
                       layer="Ground")
+    # A plain strip just under the pieces' floors, in case a piece's own floor
+    # is not drawn from the runner's low view; it has no collider of its own.
+    run_length = throw_z + BARS_START + 30.0
+    underlay = solid(ids, "Underlay", [TRACK_WIDTH - 0.1, 0.2, run_length], [0, -0.12, run_length / 2], "Track",
+                     collider=False)
     # Pieces for the whole run, then enough for the landing area.
     needed = int((throw_z + BARS_START + 2.0 * 8 + 10.0) / PIECE_LENGTH) + 1
     pieces = list(spec["pieces"]) + ["Straight"] * max(0, needed - len(spec["pieces"]))
@@ -467,7 +472,7 @@ def level(path, spec):
                  buildingsSlot=buildings_slot["id"]),
             comp("MapMaker", spawnTarget=track["id"], parts=parts, prefabList=map_maker_prefabs()),
         ],
-        "children": [track, start_pad, route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
+        "children": [track, start_pad, underlay, route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
                      buildings_slot] + extra,
     }
     return {"format": 1, "root": root}
