@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 
 namespace integration_test {
@@ -157,6 +158,16 @@ TEST_F(GameRunTest, AHeadlessRunWithoutThePilotStopsAfterItsFramesAndKeepsTheSav
   ASSERT_EQ(run.lines.size(), 1u) << run.out;
   EXPECT_EQ(run.lines[0], "summary: 0 won, 0 lost");
   EXPECT_EQ(ReadSave().level, 0);
+}
+
+TEST_F(GameRunTest, SpeedHoldsTheSimulationToThatManyGameSecondsPerRealSecond) {
+  const auto start = std::chrono::steady_clock::now();
+  const GameRun run = Autoplay(1, {"--speed", "100"});
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<LevelLine> levels = LevelLines(run);
+  ASSERT_EQ(levels.size(), 1u);
+  EXPECT_GE(wall, levels[0].seconds / 100.0);
 }
 
 TEST_F(GameRunTest, TheGamesContentValidates) {

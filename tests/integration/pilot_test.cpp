@@ -3,6 +3,7 @@
 #include "engine/app/headless_driver.h"
 #include "engine/ui/button.h"
 #include "game/app/game_app.h"
+#include "game/app/level_watcher.h"
 #include "game/app/pilot.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/input_manager.h"
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 namespace integration_test {
@@ -76,6 +78,47 @@ TEST_F(PilotTest, LeavesButtonsItDoesNotKnowAlone) {
       EXPECT_NE(name, "ShopButton");
       EXPECT_NE(name, "SettingsButton");
     }
+}
+
+TEST_F(PilotTest, OnDefeatItRevivesOrStartsAgainAndTheWatcherCountsALossOnlyForARestart) {
+  // Seeds differ in the choice; each must end up playing again.
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    TearDown();
+    SetUp();
+    game::LevelWatcher watcher;
+    driver_.Step();
+    ASSERT_FALSE(watcher.Update(driver_.world()));
+    game::Pilot pilot(seed);
+    Run(pilot, 1.0f);
+    game::PlayerController* player = game::PlayerController::Main();
+    ASSERT_TRUE(player->running);
+    // What an enemy weapon would do (the test, not the pilot, calls it).
+    player->Death();
+    bool answered = false;
+    std::optional<game::LevelResult> result;
+    for (int i = 0; i < 60 * 6 && !answered; ++i) {
+      Run(pilot, engine::HeadlessDriver::kDefaultFrame);
+      if (!result) result = watcher.Update(driver_.world());
+      answered = pilot.lastAction() == "tap ReviveButton" || pilot.lastAction() == "tap ContinueButton";
+    }
+    ASSERT_TRUE(answered) << pilot.lastAction();
+    const bool revived = pilot.lastAction() == "tap ReviveButton";
+    for (int i = 0; i < 90 && !result; ++i) {
+      Run(pilot, engine::HeadlessDriver::kDefaultFrame);
+      result = watcher.Update(driver_.world());
+    }
+    // Either way the runner is soon running again.
+    Run(pilot, 1.0f);
+    EXPECT_TRUE(game::PlayerController::Main()->running) << pilot.lastAction();
+    if (revived) {
+      EXPECT_FALSE(result.has_value());  // the same level goes on
+    } else {
+      ASSERT_TRUE(result.has_value());
+      EXPECT_FALSE(result->won);
+      EXPECT_TRUE(result->tutorial);
+    }
+  }
 }
 
 }  // namespace
