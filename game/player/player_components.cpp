@@ -5,7 +5,6 @@
 #include "game/player/ik_components.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
-#include "game/weapons/tip_controller.h"
 #include "game/weapons/weapon_extendable.h"
 
 namespace game {
@@ -17,8 +16,6 @@ void RegisterPlayerComponents() {
   ComponentRegistry::Register<PlayerController>();
   ComponentRegistry::Register<CameraController>();
   ComponentRegistry::Register<InputManager>();
-  // Until the weapons register their own.
-  ComponentRegistry::Register<TipController>();
   ComponentRegistry::Register<WeaponExtendable>();
 
   // Reached from buttons, animation events and the tester panel.
@@ -34,8 +31,6 @@ void RegisterPlayerComponents() {
   MethodRegistry::Add<PlayerController>("Revive", &PlayerController::Revive);
   MethodRegistry::Add<PlayerController>("SetActiveRagdoll", &PlayerController::SetActiveRagdoll);
   MethodRegistry::Add<CameraController>("SetCameraMode", &CameraController::SetCameraModeIndex);
-  MethodRegistry::Add<TipController>("StartThrow", &TipController::StartThrow);
-  MethodRegistry::Add<TipController>("ResetTip", &TipController::ResetTip);
   MethodRegistry::Add<WeaponExtendable>("Throw", &WeaponExtendable::Throw);
 
   // The hand reach rigs live in this folder too.
