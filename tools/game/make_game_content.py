@@ -180,7 +180,7 @@ def player_rig(ids):
             comp("SphereCollider", radius=0.35, isTrigger=True),
             comp("MeshRenderer", mesh=SPHERE, materials=[M + "Tip"]),
             comp("TipController", top=top_id, bottom=bottom_id, throwDirection=[0, 0.35, 1],
-                 throwSpeedMultiplier=6.0, throwSpeedMax=40.0, landingTimeMax=8.0),
+                 throwSpeedMultiplier=3.5, throwSpeedMax=16.0, landingTimeMax=8.0),
         ],
         "scale": [0.25, 0.25, 0.25],
         "children": [
@@ -216,11 +216,13 @@ def player_rig(ids):
         "children": [pole],
     }
 
-    fps, tps, death = take("FpsPivot"), take("TpsPivot"), take("DeathPivot")
+    fps, tps, death, before = take("FpsPivot"), take("TpsPivot"), take("DeathPivot"), take("BeforeThrowPivot")
     pivots = [
         {"id": fps, "name": "FpsPivot", "position": [0, 1.9, 0.95], "rotation": [12, 0, 0]},
         {"id": tps, "name": "TpsPivot", "position": [0, 4.2, -6.0], "rotation": [20, 0, 0]},
         {"id": death, "name": "DeathPivot", "position": [3.5, 4.5, -4.0], "rotation": [35, -35, 0]},
+        # The view of the throw: beside and above the runner, looking down the track.
+        {"id": before, "name": "BeforeThrowPivot", "position": [3.0, 3.2, -3.5], "rotation": [18, -22, 0]},
     ]
     particle = {"id": take("ChargeParticle"), "name": "ChargeParticle", "active": False,
                 "position": [0, 1.2, 0.5]}
@@ -340,7 +342,7 @@ def enemy_copy(kind, index, position, status, rotation=(0, 180, 0)):
 # One level: its length (metres to the "Victory" gate) and who stands where.
 # (z, x, kind, status): status "Target" makes the runner stop and turn.
 LEVELS = {
-    "TutorialLevels/Tutorial 1": dict(length=72, enemies=[(18, 0.0, "basic", "Target"), (32, 0.8, "basic", "Target")],
+    "TutorialLevels/Tutorial 1": dict(length=80, enemies=[(18, 0.0, "basic", "Target"), (32, 0.8, "basic", "Target")],
                                        skewer=2, pieces=["Straight"] * 16),
     "TutorialLevels/Tutorial 2": dict(length=80, enemies=[(16, -0.8, "basic", "Target"), (28, 0.8, "basic", "Target"),
                                                           (42, 0.0, "runner", "Target")],
@@ -650,13 +652,12 @@ def main_scene():
     player_fields["chargeIndicatorPanel"] = charge["id"]
     player_fields["powerTarget"] = needle_id
 
-    before_throw = ids.take()
     camera = {"id": ids.take(), "name": "Main Camera", "tag": "MainCamera", "position": [0, 4.2, -6.0],
               "rotation": [20, 0, 0],
               "components": [comp("Camera", fieldOfView=60, nearClipPlane=0.2, farClipPlane=400),
                              comp("AudioSource"),
                              comp("CameraController", fpsPivot=pnamed["FpsPivot"], tpsPivot=pnamed["TpsPivot"],
-                                  deathPivot=pnamed["DeathPivot"], beforeThrowPivot=before_throw,
+                                  deathPivot=pnamed["DeathPivot"], beforeThrowPivot=pnamed["BeforeThrowPivot"],
                                   throwOffset=[0, 6, -9], throwRotation=[28, 0, 0],
                                   interpolationSpeed=0.15, deathSpeed=0.05)]}
     sun = obj(ids, "Sun", [comp("Light", type="Directional", intensity=0.85)], rotation=[50, -30, 0])
@@ -681,13 +682,12 @@ def main_scene():
         powerUpCloseButton=power_close, powerUpCloseButtonSmall=power_close_small,
         noAdsButton=no_ads["id"], deathTimer=1.5)],
         "children": [{"id": pivot_id, "name": "MapPivot"}]}
-    before = {"id": before_throw, "name": "BeforeThrowPivot", "position": [5, 6, -6], "rotation": [25, -30, 0]}
     input_reader = obj(ids, "Input", [comp("InputManager", sensitivity=4000.0)])
     audio = obj(ids, "Audio", [comp("AudioSource"), comp("AudioManager", glass="Assets/Audio/glass",
                                                          pike="Assets/Audio/pike", coin="Assets/Audio/coin",
                                                          hit="Assets/Audio/hit")])
     rewards = obj(ids, "Rewards", [comp("RewardController"), comp("IAPController")])
-    objects = [camera, sun, manager, before, player, input_reader, audio, rewards, hud, shop]
+    objects = [camera, sun, manager, player, input_reader, audio, rewards, hud, shop]
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
     return {"format": 1, "settings": settings_block, "objects": objects}
