@@ -194,25 +194,23 @@ void World::DestroyImmediate(GameObject* object) {
   CollectSubtree(object->transform(), subtree);
   std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
 
-  // Disable everything first, then tell every component it is going.
+  // Disable everything first, then tell every component it is going. A
+  // callback may destroy any of these objects at once, so each is re-checked.
   for (auto& r : refs) {
     if (!r) continue;
     r->destroying_ = true;
-    for (size_t i = 0; i < r->components_.size(); ++i) UpdateEffective(*r->components_[i]);
+    for (size_t i = 0; r && i < r->components_.size(); ++i) UpdateEffective(*r->components_[i]);
   }
   for (auto& r : refs) {
-    if (!r) continue;
-    for (size_t i = 0; i < r->components_.size(); ++i) {
+    for (size_t i = 0; r && i < r->components_.size(); ++i) {
       Component* c = r->components_[i].get();
       routines_.StopAll(*c);
-      if (c->awoken_ && !c->destroyed_) {
-        c->destroyed_ = true;
-        c->OnDestroy();
-      }
+      const bool tell = c->awoken_ && !c->destroyed_;
       c->destroyed_ = true;
+      if (tell) c->OnDestroy();
     }
   }
-  if (!object->IsAlive()) return;
+  if (!refs.front()) return;  // a callback already took it down
 
   Transform& t = object->transform();
   if (t.parent_) {
@@ -239,13 +237,17 @@ void World::DestroyImmediate(GameObject* object) {
 }
 
 void World::DestroyImmediate(Component* component) {
-  if (!component || !component->IsAlive() || dynamic_cast<Transform*>(component)) return;
-  GameObject& go = component->gameObject();
+  // Once marked it is already on its way out (its own OnDestroy, or its object's teardown).
+  if (!component || !component->IsAlive() || component->destroyed_ || dynamic_cast<Transform*>(component))
+    return;
+  const Ref<GameObject> go(&component->gameObject());
+  const Ref<Component> alive(component);
   component->destroyed_ = true;
   UpdateEffective(*component);
-  routines_.StopAll(*component);
-  if (component->awoken_) component->OnDestroy();
-  auto& list = go.components_;
+  if (alive) routines_.StopAll(*component);
+  if (alive && component->awoken_) component->OnDestroy();
+  if (!go || !alive) return;  // a callback took the object down with it
+  auto& list = go->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == component) {
       std::unique_ptr<Component> owned = std::move(*it);

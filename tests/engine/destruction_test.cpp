@@ -107,3 +107,56 @@ TEST(Destruction, CallbacksMayDestroyOtherObjects) {
   EXPECT_FALSE(rv);
   EXPECT_EQ(d.world().objectCount(), 0u);
 }
+
+// An OnDestroy that takes its own object (or itself) down at once must not
+// leave the outer destroy working on freed objects, nor be told twice.
+TEST(Destruction, OnDestroyMayDestroyAtOnceWhatIsAlreadyGoing) {
+  struct Reentrant : Behaviour {
+    ENGINE_COMPONENT(Reentrant)
+   public:
+    enum class Takes { OwnObject, ParentObject, Itself };
+    Takes takes = Takes::OwnObject;
+    int* told = nullptr;
+    void OnDestroy() override {
+      ++*told;
+      if (takes == Takes::OwnObject) world().DestroyImmediate(&gameObject());
+      if (takes == Takes::ParentObject) world().DestroyImmediate(&transform().parent()->gameObject());
+      if (takes == Takes::Itself) world().DestroyImmediate(this);
+    }
+  };
+  using Takes = Reentrant::Takes;
+  struct Case {
+    const char* name;
+    Takes takes;
+    bool destroyComponent;  // else the object is destroyed
+  };
+  for (const Case& c : {Case{"object, own object", Takes::OwnObject, false},
+                        Case{"object, itself", Takes::Itself, false},
+                        Case{"component, own object", Takes::OwnObject, true},
+                        Case{"component, itself", Takes::Itself, true},
+                        Case{"child object, parent object", Takes::ParentObject, false},
+                        Case{"child component, parent object", Takes::ParentObject, true}}) {
+    SCOPED_TRACE(c.name);
+    Journal j;  // these outlive the world, whose teardown still reports
+    int told = 0;
+    HeadlessDriver d;
+    GameObject* parent = d.world().CreateObject("parent");
+    GameObject* go = d.world().CreateObject("go", &parent->transform());
+    auto* r = go->AddComponent<Reentrant>();
+    r->takes = c.takes;
+    r->told = &told;
+    go->AddComponent<Probe>()->journal = &j;
+    Ref<GameObject> rgo(go);
+    Ref<GameObject> rparent(parent);
+    if (c.destroyComponent)
+      d.world().DestroyImmediate(r);
+    else
+      d.world().DestroyImmediate(c.takes == Takes::ParentObject ? parent : go);
+    EXPECT_EQ(told, 1);
+    const bool objectGoes = !c.destroyComponent || c.takes != Takes::Itself;
+    EXPECT_EQ(static_cast<bool>(rgo), !objectGoes);
+    EXPECT_EQ(static_cast<bool>(rparent), c.takes != Takes::ParentObject);
+    EXPECT_EQ(Count(j, "p.OnDestroy"), objectGoes ? 1 : 0);
+    d.Step();
+  }
+}
