@@ -1,7 +1,8 @@
 #pragma once
 // EnemyZoneController: an enemy's zone look and its loose accessories.
-// First cut: the enemy's death calls OnDeath(); the looks and the falling
-// accessories come with enemy spawning and zones.
+// A stand-in: enemy zones and accessories were never built, so all this does
+// is count the deaths the enemy reports (OnDeath). No look changes and
+// nothing falls off.
 #include "engine/scene/behaviour.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
-// PistolController: an enemy's firearm. First cut: enemies call Shoot() on it
-// (EnemyController::Shoot, bound from animation events); the bullets, muzzle
-// effect and aiming come with the firearms themselves.
+// PistolController: an enemy's firearm. A stand-in: enemy firearms were never
+// built, so Shoot() (reached from EnemyController::Shoot, bound from animation
+// events) only counts the shots asked for. No bullet, muzzle effect or aim.
 #include "engine/scene/behaviour.h"
 #include "engine/scene/field_visitor.h"
 

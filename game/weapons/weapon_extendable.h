@@ -1,8 +1,9 @@
 #pragma once
 // WeaponExtendable: the weapon that grows longer from pickups along the route.
 //
-// First cut: the player controller tells it when an enemy dies (Throw); the
-// extension itself arrives with the extendable weapon's own work.
+// A stand-in: the extendable weapon was never built, so all this does is
+// count the enemy deaths the player controller reports (Throw). Nothing
+// grows yet.
 #include "engine/scene/behaviour.h"
 
 namespace game {
