@@ -4,12 +4,6 @@
 #include "engine/scene/component_registry.h"
 #include "game/gameplay/charge_controller.h"
 #include "game/gameplay/gameplay_manager.h"
-#include "game/gameplay/information_controller.h"
-#include "game/gameplay/tutorial_power_up_controller.h"
-#include "game/monetisation/reward_controller.h"
-#include "game/player/camera_controller.h"
-#include "game/player/player_controller.h"
-#include "game/shop/weapon_select_manager.h"
 #include "game/tester/brusk_panel_controller.h"
 
 namespace game {
@@ -20,13 +14,7 @@ void RegisterGameplayComponents() {
 
   ComponentRegistry::Register<GameplayManager>();
   ComponentRegistry::Register<ChargeController>();
-  ComponentRegistry::Register<InformationController>();
-  ComponentRegistry::Register<TutorialPowerUpController>();
-  // Until their own folders register them with their full behaviour.
-  ComponentRegistry::Register<PlayerController>();
-  ComponentRegistry::Register<CameraController>();
-  ComponentRegistry::Register<WeaponSelectManager>();
-  ComponentRegistry::Register<RewardController>();
+  // The tester panel has no registration of its own.
   ComponentRegistry::Register<BruskPanelController>();
 
   // What the start button, the panels and the tutorial popup are bound to.
@@ -44,7 +32,6 @@ void RegisterGameplayComponents() {
   MethodRegistry::Add<GameplayManager>("PlayHaptic", &GameplayManager::PlayHaptic);
   MethodRegistry::Add<GameplayManager>("SetOtherLevel", &GameplayManager::SetOtherLevel);
   MethodRegistry::Add<GameplayManager>("ResetLevel", &GameplayManager::ResetLevel);
-  MethodRegistry::Add<PlayerController>("SetPowerUp", &PlayerController::SetPowerUpIndex);
 }
 
 }  // namespace game

@@ -1,9 +1,8 @@
 #pragma once
 // Registers the gameplay folder's component types and the methods content may
 // bind to them (the start button, the panels' controls, the tutorial popup),
-// together with the components the flow calls into until their own folders
-// register them. Call once at start-up, before any content is loaded; calling
-// again is harmless.
+// and the tester panel. The other folders register their own. Call once at
+// start-up, before any content is loaded; calling again is harmless.
 namespace game {
 
 void RegisterGameplayComponents();

@@ -2,6 +2,7 @@
 // the level records name their templates by resource name only.
 #include "engine/assets/template.h"
 #include "engine/scene/component_registry.h"
+#include "game/player/player_controller.h"
 #include "gameplay_scene.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ constexpr const char* kScene = R"({"objects": [
 TEST(GameplayContent, TheManagerLoadsFromASceneFileAndPlacesItsLevel) {
   GameplayScene s;
   engine::ComponentRegistry::Register<engine::Text>();
+  game::RegisterPlayerComponents();  // the scene's player
   SceneOptions options;
   options.zoneCount = 1;
   options.otherCount = 1;
