@@ -11,7 +11,6 @@
 #include "game/gameplay/gameplay_components.h"
 #include "game/gameplay/hud_components.h"
 #include "game/monetisation/monetisation_components.h"
-#include "game/player/ik_components.h"
 #include "game/player/player_controller.h"
 #include "game/shop/shop_components.h"
 #include "game/world/coin_key_components.h"
@@ -29,8 +28,7 @@ void RegisterContentTypes() {
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
   RegisterGameplayComponents();
-  RegisterPlayerComponents();
-  RegisterIKComponents();
+  RegisterPlayerComponents();  // with the hand reach rigs
   RegisterWorldComponents();
   RegisterEnemyComponents();
   RegisterHudComponents();
