@@ -1095,13 +1095,9 @@ void Impl::DeliverEvent(const Event& e) {
     Collider* self = side == 0 ? e.a.get() : e.b.get();
     Collider* other = side == 0 ? e.b.get() : e.a.get();
     if (!self || !other) return;
-    Rigidbody* selfBody = side == 0 ? e.bodyA.get() : e.bodyB.get();
-    Rigidbody* otherBody = side == 0 ? e.bodyB.get() : e.bodyA.get();
+    const Ref<Rigidbody>& selfBody = side == 0 ? e.bodyA : e.bodyB;
+    const Ref<Rigidbody>& otherBody = side == 0 ? e.bodyB : e.bodyA;
     Collision col;
-    col.collider = other;
-    col.rigidbody = otherBody;
-    col.gameObject = otherBody ? &otherBody->gameObject() : &other->gameObject();
-    col.transform = &col.gameObject->transform();
     col.relativeVelocity = side == 0 ? e.relativeVelocity : -e.relativeVelocity;
     col.impulse = side == 0 ? e.impulse : -e.impulse;
     col.contacts_ = e.contacts;
@@ -1111,6 +1107,11 @@ void Impl::DeliverEvent(const Event& e) {
     auto call = [&](Component& c) {
       Collider* o = side == 0 ? e.b.get() : e.a.get();
       if (!o) return;
+      // Read afresh for each component: an earlier one may have destroyed the other body.
+      col.collider = o;
+      col.rigidbody = otherBody.get();
+      col.gameObject = col.rigidbody ? &col.rigidbody->gameObject() : &o->gameObject();
+      col.transform = &col.gameObject->transform();
       if (e.trigger) {
         switch (e.type) {
           case EventType::Enter: c.OnTriggerEnter(*o); break;
@@ -1127,6 +1128,7 @@ void Impl::DeliverEvent(const Event& e) {
     };
     GameObject* own = &self->gameObject();
     CallComponents(own, e, call);
+    // The body may have been destroyed by a callback on the collider's own object.
     if (selfBody && e.a && e.b) {
       if (GameObject* bodyObject = &selfBody->gameObject(); bodyObject != own) CallComponents(bodyObject, e, call);
     }

@@ -202,6 +202,43 @@ TEST_F(ContactTest, ContactsStayReadableWhileACallbackSwitchesTheOtherColliderOf
   EXPECT_GT(reader->sum, 0.5f);
 }
 
+// Destroys the body that carries one side of the contact, from inside the callback.
+class BodyBreaker : public Behaviour {
+  ENGINE_COMPONENT(BodyBreaker)
+ public:
+  Ref<Rigidbody> body;
+  void OnCollisionEnter(const Collision&) override {
+    if (body) world().DestroyImmediate(body.get());
+  }
+};
+
+TEST_F(ContactTest, ABodyDestroyedByAnEarlierCallbackIsNotReportedToLaterOnes) {
+  for (bool ownBody : {true, false}) {
+    SCOPED_TRACE(ownBody ? "the collider's own body" : "the other body");
+    driver.ResetWorld();
+    GameObject* ground = Ground();
+    GameObject* root = Object("root", {0, 2, 0});
+    Ref<Rigidbody> rb(root->AddComponent<Rigidbody>());
+    GameObject* foot = Object("foot", {0, 1, 0}, &root->transform());
+    foot->AddComponent<BoxCollider>();
+    // The breaker runs first on its object; the probes after it read the contact.
+    (ownBody ? foot : ground)->AddComponent<BodyBreaker>()->body = rb;
+    auto* rootProbe = root->AddComponent<ContactProbe>();
+    auto* groundProbe = ground->AddComponent<ContactProbe>();
+    Steps(80);
+    EXPECT_FALSE(rb);
+    if (ownBody) {
+      // Its body went before the body's object heard of the contact.
+      EXPECT_EQ(rootProbe->Count("CollisionEnter:root"), 0);
+      EXPECT_EQ(rootProbe->Count("CollisionEnter:Ground"), 0);
+    } else {
+      // The ground's probe, after the breaker, sees the foot with no body.
+      EXPECT_EQ(groundProbe->Count("CollisionEnter:foot"), 1);
+      EXPECT_EQ(groundProbe->lastBody, nullptr);
+    }
+  }
+}
+
 TEST_F(ContactTest, BodiesHearAboutTheirChildCollidersAndDisabledComponentsToo) {
   auto* groundProbe = Ground()->AddComponent<ContactProbe>();
   GameObject* root = Object("root", {0, 2, 0});
