@@ -14,7 +14,7 @@ packages=(
   libopengl0 libgles2 libglx-mesa0 libgbm1
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  sox
+  sox python3
 )
 
 missing=()
