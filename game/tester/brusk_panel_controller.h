@@ -1,7 +1,8 @@
 #pragma once
 // The hidden tester panel used to stage levels for recordings. Its switches are
-// global: readers all over the game consult them. The panel's own operations
-// (toggles, level and weapon pickers) are added with the panel itself.
+// global: readers all over the game consult them. A stand-in: the panel's own
+// controls (toggles, level and weapon pickers) were never built, so only the
+// switches and their reset are here.
 #include "engine/scene/behaviour.h"
 
 namespace game {
