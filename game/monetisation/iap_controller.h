@@ -32,7 +32,9 @@ class IAPController : public engine::Behaviour, public services::StoreListener {
   void OnDestroy() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
-  // Another scene was loaded: try again if the store is not up yet.
+  // Another scene was loaded: try again if the store is not up yet. Nothing
+  // in the game raises scene loads, so only tests call it; a later scene's
+  // controller tries again from its own Start.
   void onSceneLoaded(int buildIndex);
   void InitializePurchasing();
   bool IsInitialized() const;
