@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
     f << text;
-    if (!f.good()) {
+    f.close();  // a write that fails on the final flush must not be renamed over the output
+    if (f.fail()) {
       std::cout << output << ": cannot be written\n";
       return 1;
     }
