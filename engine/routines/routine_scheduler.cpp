@@ -102,18 +102,20 @@ void RoutineScheduler::Drain(std::vector<detail::RoutineRecord*>& queue, bool fr
   std::swap(batch, queue);
   const uint64_t frame = time_.frameCount();
   for (detail::RoutineRecord* r : batch) {
-    r->queued = false;
-    if (r->stopped) {
-      records_.erase(r->id);
-      continue;
-    }
     bool due = true;
-    if (frameWaits) {
+    if (frameWaits && !r->stopped) {
       // A wait that began this frame never ends in the same frame.
       due = r->waitFrame < frame;
       if (due && r->wait == WaitKind::GameSeconds) due = time_.frameTimeAsDouble() >= r->wakeAt;
       if (due && r->wait == WaitKind::RealSeconds) due = time_.realtimeAsDouble() >= r->wakeAt;
+      // Still marked queued while the condition runs, so stopping the routine
+      // from inside it leaves the record for this loop to free.
       if (due && r->wait == WaitKind::Until) due = !r->until || r->until();
+    }
+    r->queued = false;
+    if (r->stopped) {
+      records_.erase(r->id);
+      continue;
     }
     if (!due) {
       r->queued = true;

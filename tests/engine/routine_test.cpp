@@ -167,3 +167,26 @@ TEST(Routines, ARoutineCanStopItself) {
   EXPECT_EQ(s->after, 0);
   EXPECT_EQ(d.world().routines().Count(), 0u);
 }
+
+TEST(Routines, AWaitUntilConditionMayStopItsOwnRoutine) {
+  struct Waiter : Behaviour {
+    ENGINE_COMPONENT(Waiter)
+   public:
+    int checks = 0;
+    int after = 0;
+    Routine Run() {
+      co_await WaitUntil{[this] {
+        if (++checks == 2) StopAllRoutines();
+        return checks >= 2;  // true too: a stopped routine must not resume
+      }};
+      ++after;
+    }
+  };
+  HeadlessDriver d;
+  auto* w = d.world().CreateObject("w")->AddComponent<Waiter>();
+  w->StartRoutine(w->Run());
+  d.StepFrames(4);
+  EXPECT_EQ(w->checks, 2);
+  EXPECT_EQ(w->after, 0);
+  EXPECT_EQ(d.world().routines().Count(), 0u);
+}
