@@ -229,7 +229,7 @@ engine::Routine GameplayManager::DeathReport() {
 // --- coins ---
 
 int GameplayManager::Coin(int amountToAdd) {
-  const int total = SaveLoad::GetInt(coinSaveName) + amountToAdd;
+  const int total = SaveLoad::AddClamped(SaveLoad::GetInt(coinSaveName), amountToAdd);
   SaveLoad::SetInt(coinSaveName, total);
   SetUiText(coinText.get(), std::to_string(total));
   return total;

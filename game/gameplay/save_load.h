@@ -24,6 +24,15 @@ class SaveLoad {
 
   // The key of one flag-list entry.
   static std::string EntryKey(std::string_view name, int index);
+
+  // A saved value plus an amount, stopping at the ends of the 32-bit range
+  // instead of wrapping: a damaged save can hold anything.
+  static constexpr int32_t AddClamped(int32_t saved, int32_t amount) {
+    const int64_t sum = static_cast<int64_t>(saved) + amount;
+    if (sum > INT32_MAX) return INT32_MAX;
+    if (sum < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(sum);
+  }
 };
 
 }  // namespace game

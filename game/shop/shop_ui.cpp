@@ -21,7 +21,7 @@ void AddCoins(int amount) {
     manager->Coin(amount);
     return;
   }
-  SaveLoad::SetInt("CoinSave", SaveLoad::GetInt("CoinSave") + amount);
+  SaveLoad::SetInt("CoinSave", SaveLoad::AddClamped(SaveLoad::GetInt("CoinSave"), amount));
 }
 
 }  // namespace game::shop_ui

@@ -276,7 +276,7 @@ void WeaponSelectManager::EvaluateNextUnlock() {
 
 int WeaponSelectManager::GetNextUnlockAmount() { return SaveLoad::GetInt(nextUnlockAmountSaveName); }
 
-bool WeaponSelectManager::GiftIsThisLevel() { return unlockInterval == SaveLoad::GetInt(nextUnlockAmountSaveName) + 1; }
+bool WeaponSelectManager::GiftIsThisLevel() { return unlockInterval == SaveLoad::AddClamped(SaveLoad::GetInt(nextUnlockAmountSaveName), 1); }
 
 void WeaponSelectManager::EvaluateNextUnlockAmount(int increaseAmount) {
   using shop_ui::SetShown;
@@ -291,7 +291,7 @@ void WeaponSelectManager::EvaluateNextUnlockAmount(int increaseAmount) {
     return;
   }
   const int before = SaveLoad::GetInt(nextUnlockAmountSaveName);
-  const int after = std::clamp(before + increaseAmount, 0, unlockInterval);
+  const int after = std::clamp(SaveLoad::AddClamped(before, increaseAmount), 0, unlockInterval);
   if (after == unlockInterval) {
     GetNextUnlock();  // so that a gift skin is chosen
     SaveLoad::SetInt(nextUnlockAmountSaveName, 0);

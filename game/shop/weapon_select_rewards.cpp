@@ -22,7 +22,7 @@ namespace game {
 // --- keys ---
 
 int WeaponSelectManager::Key(int amountToAdd) {
-  const int count = std::clamp(SaveLoad::GetInt(keySaveName) + amountToAdd, 0, kMaxKeys);
+  const int count = std::clamp(SaveLoad::AddClamped(SaveLoad::GetInt(keySaveName), amountToAdd), 0, kMaxKeys);
   SaveLoad::SetInt(keySaveName, count);
   if (amountToAdd == 0) ShowKeyIcons(count);
   return count;

@@ -240,6 +240,17 @@ TEST(GameplayCoins, RemoveCoinNeverGoesBelowZero) {
   }
 }
 
+// A damaged save can hold a total at the top of the range: a payout must not
+// wrap it round to a debt.
+TEST(GameplayCoins, PayoutStopsAtTheTopOfTheRange) {
+  GameplayScene s;
+  game::SaveLoad::SetInt("CoinSave", INT32_MAX - 2);
+  s.Start();
+  EXPECT_EQ(s.manager->Coin(5), INT32_MAX);
+  EXPECT_EQ(game::SaveLoad::GetInt("CoinSave"), INT32_MAX);
+  EXPECT_EQ(s.Text(s.manager->coinText), std::to_string(INT32_MAX));
+}
+
 TEST(GameplayAds, InterstitialTiming) {
   struct Case {
     const char* what;
