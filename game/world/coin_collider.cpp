@@ -5,6 +5,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/shared/game_tags.h"
 
 #include <fmt/format.h>
 
@@ -39,7 +40,7 @@ void CoinCollider::Start() {
 
 void CoinCollider::OnCollisionEnter(const engine::Collision& collision) {
   engine::Rigidbody* body = collision.rigidbody;
-  if (!body || !body->gameObject().CompareTag("Coin")) return;
+  if (!body || !body->gameObject().CompareTag(tags::kCoin)) return;
   if (multiplierAmount > GameplayManager::coinMultiplier) GameplayManager::coinMultiplier = multiplierAmount;
 }
 
