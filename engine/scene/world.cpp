@@ -61,17 +61,19 @@ void World::ComponentAdded(Component& c) {
     if (constructed_.empty() || constructed_.back().get() != go) constructed_.emplace_back(go);
     return;
   }
+  const Ref<Component> alive(&c);  // Awake may destroy it, or its object, at once
   if (c.gameObject().activeInHierarchy() && !c.awoken_) {
     c.awoken_ = true;
     c.Awake();
   }
-  UpdateEffective(c);
+  if (alive) UpdateEffective(c);
 }
 
 void World::Wake(GameObject& go) {
   if (!go.activeInHierarchy()) return;  // woken when it is first activated
-  // Index loop: a callback may add components to this object.
-  for (size_t i = 0; i < go.components_.size(); ++i) {
+  // Index loop: a callback may add components to this object, or destroy it at once.
+  const Ref<GameObject> goAlive(&go);
+  for (size_t i = 0; goAlive && i < go.components_.size(); ++i) {
     Component* c = go.components_[i].get();
     if (c->destroyed_) continue;
     const Ref<Component> alive(c);

@@ -170,3 +170,34 @@ TEST(SceneQueries, FindFirstComponentAndSingletonsPerWorld) {
   EXPECT_NE(first->world().FindObjectOfType<Marker>(), ma);
   EXPECT_EQ(first->world().FindObjectOfType<Marker>(true), ma);
 }
+
+// An Awake that destroys its own object at once: waking stops there, whether the
+// object was built in a Construction, activated later or had the component added live.
+TEST(Lifecycle, AnAwakeMayDestroyItsOwnObjectAtOnce) {
+  struct Vanisher : Behaviour {
+    ENGINE_COMPONENT(Vanisher)
+   public:
+    void Awake() override { world().DestroyImmediate(&gameObject()); }
+  };
+  enum class Wakes { EndOfConstruction, Activation, AddedLive };
+  for (Wakes how : {Wakes::EndOfConstruction, Wakes::Activation, Wakes::AddedLive}) {
+    SCOPED_TRACE(static_cast<int>(how));
+    Journal j;
+    HeadlessDriver d;
+    GameObject* go = d.world().CreateObject("go");
+    Ref<GameObject> ref(go);
+    if (how == Wakes::AddedLive) {
+      go->AddComponent<Vanisher>();
+    } else {
+      World::Construction build(d.world());
+      if (how == Wakes::Activation) go->SetActive(false);
+      go->AddComponent<Vanisher>();
+      go->AddComponent<Probe>()->journal = &j;
+    }
+    if (how == Wakes::Activation) go->SetActive(true);
+    EXPECT_FALSE(ref);
+    EXPECT_TRUE(j.empty());  // the component after it never woke
+    EXPECT_EQ(d.world().objectCount(), 0u);
+    d.Step();
+  }
+}
