@@ -119,9 +119,12 @@ TEST(Destruction, OnDestroyMayDestroyAtOnceWhatIsAlreadyGoing) {
     int* told = nullptr;
     void OnDestroy() override {
       ++*told;
-      if (takes == Takes::OwnObject) world().DestroyImmediate(&gameObject());
-      if (takes == Takes::ParentObject) world().DestroyImmediate(&transform().parent()->gameObject());
-      if (takes == Takes::Itself) world().DestroyImmediate(this);
+      // Nothing of this component is read after the call: it may be gone by then.
+      switch (takes) {
+        case Takes::OwnObject: world().DestroyImmediate(&gameObject()); break;
+        case Takes::ParentObject: world().DestroyImmediate(&transform().parent()->gameObject()); break;
+        case Takes::Itself: world().DestroyImmediate(this); break;
+      }
     }
   };
   using Takes = Reentrant::Takes;
