@@ -17,6 +17,13 @@ EventLog::EventLog(std::filesystem::path file) : file_(std::move(file)) {
     engine::log::Error("Event log '{}' could not be opened for appending; events of this run are "
                        "kept in memory only",
                        file_.string());
+    return;
+  }
+  // A run killed mid-line leaves the file without its last newline; start on a
+  // fresh line so this run's first event is not glued onto the broken one.
+  if (std::ifstream in(file_, std::ios::binary | std::ios::ate); in && in.tellg() > 0) {
+    in.seekg(-1, std::ios::end);
+    if (in.get() != '\n') std::fputc('\n', out_);
   }
 }
 

@@ -74,6 +74,12 @@ TEST(EventLog, HalfWrittenLineFromAKilledRunIsSkipped) {
   std::vector<json> events = services::ReadEventLog(scoped.eventLogPath());
   ASSERT_EQ(events.size(), 1u);
   EXPECT_TRUE(capture.Contains("line 2 is not a JSON object"));
+  // The next run starts on a line of its own: its first event is kept.
+  scoped.Reopen();
+  Services::GetAnalytics().LevelStarted(2);
+  events = services::ReadEventLog(scoped.eventLogPath());
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1]["level"], 2);
 }
 
 TEST(EventLog, WithoutAFileLinesStayInMemory) {
