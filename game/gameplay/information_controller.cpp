@@ -38,7 +38,7 @@ void InformationController::Set() {
   show(nextZoneImage.get(), bossSprites, "bossSprites");
 
   // Saved progress is never negative, but a hand-edited save could be; the
-  // markers then read as the zone's first level.
+  // markers then take the same non-negative remainder as the zone choice.
   int k = manager->GetLevelSave() % kLevelsPerZone;
   if (k < 0) k += kLevelsPerZone;
   shownLevelInZone = k;
