@@ -39,6 +39,13 @@ std::string Normalize(std::string_view path) {
   return p;
 }
 
+// The cache key of a resource path: "Levels/A.json" and "Levels/A" are one asset.
+std::string CacheKey(const LoaderEntry& entry, std::string_view resourcePath) {
+  std::string key = Normalize(resourcePath);
+  if (key.size() > entry.extension.size() && key.ends_with(entry.extension)) key.resize(key.size() - entry.extension.size());
+  return key;
+}
+
 }  // namespace
 
 void Resources::RegisterLoader(AssetType type, std::string typeName, std::string extension, Loader loader) {
@@ -103,16 +110,13 @@ std::string Resources::ResourcePathOf(const std::filesystem::path& file) {
 
 std::shared_ptr<void> Resources::Load(AssetType type, std::string_view resourcePath, LoadErrors& errors) {
   State& s = S();
-  const std::string baseKey = Normalize(resourcePath);
   auto it = s.loaders.find(type);
   if (it == s.loaders.end()) {
     errors.Add(std::string(resourcePath), "", "no loader is registered for this kind of asset");
     return nullptr;
   }
   const LoaderEntry& entry = it->second;
-  // "Levels/A.json" and "Levels/A" are one asset.
-  std::string key = baseKey;
-  if (key.size() > entry.extension.size() && key.ends_with(entry.extension)) key.resize(key.size() - entry.extension.size());
+  const std::string key = CacheKey(entry, resourcePath);
   auto cacheKey = std::make_pair(type, key);
   if (auto c = s.cache.find(cacheKey); c != s.cache.end()) {
     if (auto live = c->second.lock()) return live;
@@ -148,7 +152,9 @@ std::shared_ptr<void> Resources::Load(AssetType type, std::string_view resourceP
 }
 
 bool Resources::IsLoaded(AssetType type, std::string_view resourcePath) {
-  auto it = S().cache.find(std::make_pair(type, Normalize(resourcePath)));
+  auto entry = S().loaders.find(type);
+  if (entry == S().loaders.end()) return false;
+  auto it = S().cache.find(std::make_pair(type, CacheKey(entry->second, resourcePath)));
   return it != S().cache.end() && !it->second.expired();
 }
 

@@ -30,8 +30,11 @@ TEST_F(ResourcesTest, SharedWhileHeldAndReleasedWhenNothingHoldsIt) {
   EXPECT_EQ(Resources::Load<Template>("Assets/Prefabs/Coin.json"), a);
   a.reset();
   EXPECT_TRUE(Resources::IsLoaded<Template>("Assets/Prefabs/Coin"));
+  EXPECT_TRUE(Resources::IsLoaded<Template>("Assets/Prefabs/Coin.json"));
+  EXPECT_TRUE(Resources::IsLoaded<Template>("Prefabs/Coin"));
   b.reset();
   EXPECT_FALSE(Resources::IsLoaded<Template>("Assets/Prefabs/Coin"));
+  EXPECT_FALSE(Resources::IsLoaded<Template>("Assets/Prefabs/Coin.json"));
 }
 
 TEST_F(ResourcesTest, ALevelSwapLeavesOnlyTheCurrentLevelLoaded) {
