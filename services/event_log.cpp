@@ -34,7 +34,9 @@ EventLog::~EventLog() {
 void EventLog::Write(std::string_view service, std::string_view event, nlohmann::json fields) {
   nlohmann::json line = {{"seq", ++seq_}, {"service", service}, {"event", event}};
   if (fields.is_object()) line.update(fields);
-  std::string text = line.dump();
+  // A text that is not UTF-8 is written with replacement characters rather than
+  // letting the writer throw into the game.
+  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (out_ != nullptr) {
     text.push_back('\n');
     if (std::fwrite(text.data(), 1, text.size(), out_) != text.size() || std::fflush(out_) != 0) {

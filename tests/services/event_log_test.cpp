@@ -89,4 +89,14 @@ TEST(EventLog, WithoutAFileLinesStayInMemory) {
   EXPECT_EQ(json::parse(log.Lines()[0])["name"], "store_tapped");
 }
 
+TEST(EventLog, ATextThatIsNotUtf8IsWrittenWithReplacementCharacters) {
+  services::ScopedServices scoped;
+  EXPECT_NO_THROW(Services::GetAnalytics().CustomEvent(std::string("caf\xc3"), 1));
+  Services::GetAnalytics().LevelStarted(2);
+  std::vector<json> events = services::ReadEventLog(scoped.eventLogPath());
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0]["name"], "caf\xef\xbf\xbd");
+  EXPECT_EQ(events[1]["level"], 2);
+}
+
 }  // namespace
