@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes the game's content (make_game_content.py), then runs the editing
 # tool on every level: the track builder lays the track pieces, the coin row
-# lays out its multiplier bars and the route length is measured.
+# samples its gradient, lays out its multiplier bars and colours them, and the
+# route length is measured.
 #   tools/game/build_levels.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -11,7 +12,9 @@ python3 "$root/tools/game/make_game_content.py"
 for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json; do
   name="$(basename "$file" .json)"
   "$edit" "$file" --set 'MapMaker.generateMap=true' \
+    --set "$name/MultiplierRow:CoinController.validateColors=true" \
     --set "$name/MultiplierRow:CoinController.validate=true" \
+    --run "$name/MultiplierRow:CoinController.ColorRow" \
     --set 'MapController.validateDistance=true'
 done
 "$build/game/pellomar" --validate "$root"/assets/Scenes/*.json "$root"/assets/Prefabs/Player.json \

@@ -374,6 +374,14 @@ def icon(name, sprite, size):
 
 def multiplier_bar():
     t = Tree()
+    # Read from above: the label lies on the slab, facing up, dark so it reads
+    # on every colour of the row. Its shadow is a pale copy just beside and
+    # beyond it, a child of the label so it shares the label's depth scale (the
+    # row tool stretches the bar and corrects the label alone) and drawn first,
+    # being the farther of the two from the camera.
+    label_size = 0.2  # 0.8 m tall letters on a 2 m deep bar
+    shadow = t.node("shadow", "Shadow", [comp("TextMesh", text="1X", fontSize=40, characterSize=label_size,
+                                              color=[1, 1, 1, 0.45])], position=[0.03, 0.03, 0.005])
     return t.resolve(t.node("bar", "MultiplierBar", [
         comp("BoxCollider", size=[4, 0.4, 1]),
         comp("CoinCollider", textMesh=t.ref("label", "TextMesh"), textMeshShadow=t.ref("shadow", "TextMesh"),
@@ -381,17 +389,19 @@ def multiplier_bar():
     ], [
         t.node(None, "Slab", [comp("MeshRenderer", mesh="Assets/Meshes/World/Slab",
                                    materials=["Assets/Materials/World/MultiplierBar"])], scale=[4, 0.4, 1]),
-        # Read from above: the labels lie on the slab, facing up.
-        t.node("shadow", "Shadow", [comp("TextMesh", text="1X", fontSize=40, characterSize=0.1,
-                                         color=[0, 0, 0, 0.5])], position=[0.04, 0.21, -0.04], rotation=[90, 0, 0]),
-        t.node("label", "Label", [comp("TextMesh", text="1X", fontSize=40, characterSize=0.1, color=WHITE)],
-               position=[0, 0.22, 0], rotation=[90, 0, 0]),
+        t.node("label", "Label", [comp("TextMesh", text="1X", fontSize=40, characterSize=label_size,
+                                       color=rgb((25, 30, 50)))],
+               [shadow], position=[0, 0.22, 0], rotation=[90, 0, 0]),
     ]))
 
 
 def gradient_keys():
-    # Cool to hot along the row: the far bars are the valuable ones.
-    stops = [(0.0, (80, 170, 255)), (0.35, (90, 220, 120)), (0.7, (255, 210, 60)), (1.0, (255, 70, 60))]
+    # Cool to hot along the row: the far bars are the valuable ones. The row
+    # tool samples at (i + 1) / amount, so the first bar already sits at 1/8 of
+    # a row of eight: the blue holds until then, and every bar gets a hue of
+    # its own.
+    stops = [(0.0, (70, 140, 255)), (0.125, (70, 140, 255)), (0.4, (80, 215, 120)), (0.7, (255, 210, 50)),
+             (1.0, (255, 64, 50))]
     return {"colors": [[tt] + rgb(c)[:3] for tt, c in stops], "alphas": [[0, 1], [1, 1]]}
 
 
@@ -418,10 +428,9 @@ def main():
     write("Prefabs/World/MultiplierBar.json", {"format": 1, "root": multiplier_bar()})
     write("Prefabs/World/MultiplierRow.json", {"format": 1, "root": multiplier_row()})
     write("Prefabs/UI/ShopAndRewards.json", {"format": 1, "root": shop_canvas()})
-    print("now bake the bar row with the row tool (build, then colour the bars it made):\n"
-          "  pellomar-edit assets/Prefabs/World/MultiplierRow.json"
-          " --set CoinController.validateColors=true --set CoinController.validate=true\n"
-          "  pellomar-edit assets/Prefabs/World/MultiplierRow.json --set CoinController.validateColors=true")
+    print("now bake the bar row with the row tool (sample the colours, build, then colour the bars it made):\n"
+          "  pellomar-edit assets/Prefabs/World/MultiplierRow.json --set CoinController.validateColors=true"
+          " --set CoinController.validate=true --run CoinController.ColorRow")
 
 
 if __name__ == "__main__":
