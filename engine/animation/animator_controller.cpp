@@ -58,6 +58,8 @@ std::string AnimatorController::Validate() const {
       if (!s.clip && s.blend.empty()) return fmt::format("state '{}' plays nothing", s.name);
       if (!s.blend.empty() && !floatParam(s.blendParameter))
         return fmt::format("state '{}' blends by a parameter that is not a float", s.name);
+      for (const BlendMotion& m : s.blend)
+        if (!m.clip) return fmt::format("state '{}' blends a motion that has no clip", s.name);
       if (s.speedParameter != -1 && !floatParam(s.speedParameter))
         return fmt::format("state '{}' takes its speed from a parameter that is not a float", s.name);
       if (!std::isfinite(s.speed)) return fmt::format("state '{}' has a speed that is not a number", s.name);

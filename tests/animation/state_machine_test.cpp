@@ -165,6 +165,21 @@ TEST_F(StateMachine, ControllerThatDoesNotHoldTogetherIsRefusedAndTheOldOneKept)
   EXPECT_TRUE(capture.Contains("has no states"));
   driver.Step();
   EXPECT_TRUE(animator->IsInState("Idle"));
+
+  // Built in code, a blend may hold a motion with no clip: refused, not played.
+  auto clipless = std::make_shared<AnimatorController>();
+  clipless->parameters.push_back({"Blend", AnimatorParameterType::Float});
+  clipless->layers.resize(1);
+  AnimatorState walk;
+  walk.name = "Walk";
+  walk.blendParameter = 0;
+  walk.blend = {{clips.begin()->second, 0.0f}, {nullptr, 1.0f}};
+  clipless->layers[0].states.push_back(walk);
+  animator->SetController(clipless);
+  EXPECT_TRUE(capture.Contains("state 'Walk' blends a motion that has no clip"));
+  animator->SetFloat("Blend", 1.0f);
+  driver.Step();
+  EXPECT_TRUE(animator->IsInState("Idle"));
 }
 
 }  // namespace
