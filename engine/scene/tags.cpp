@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 
 #include <array>
+#include <deque>
 #include <limits>
 #include <mutex>
 #include <unordered_map>
@@ -12,7 +13,8 @@ namespace {
 
 struct TagTable {
   std::mutex mutex;
-  std::vector<std::string> names{"Untagged"};
+  // A deque: names handed out by reference stay put while new tags are added.
+  std::deque<std::string> names{"Untagged"};
   std::unordered_map<std::string, Tag> ids{{"Untagged", Tags::kUntagged}};
 };
 
