@@ -1,5 +1,7 @@
 #include "engine/math/gradient.h"
 
+#include <cmath>
+
 namespace engine {
 namespace {
 
@@ -23,7 +25,8 @@ Value Sample(const std::vector<Key>& keys, float t, Value fallback, Get get) {
 }  // namespace
 
 Vec4 Gradient::Evaluate(float time) const {
-  const float t = Clamp01(time);
+  // A NaN time would match no key at all; it reads the start instead.
+  const float t = std::isnan(time) ? 0.0f : Clamp01(time);
   const Vec3 rgb = Sample(colorKeys, t, Vec3{1.0f}, [](const GradientColorKey& k) { return k.color; });
   const float a = Sample(alphaKeys, t, 1.0f, [](const GradientAlphaKey& k) { return k.alpha; });
   return {rgb, a};

@@ -1,7 +1,11 @@
+#include "engine/math/curve.h"
+#include "engine/math/gradient.h"
 #include "engine/math/math.h"
 #include "engine/math/random.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using namespace engine;
 
@@ -125,4 +129,23 @@ TEST(RandomSource, SameSeedSameSequence) {
     differs |= x != c.NextU32();
   }
   EXPECT_TRUE(differs);
+}
+
+TEST(CurvesAndGradients, HoldTheirEndsAndReadTheStartForANaNTime) {
+  const AnimationCurve curve = AnimationCurve::Linear(1.0f, 10.0f, 3.0f, 30.0f);
+  Gradient gradient;
+  gradient.colorKeys = {{Vec3(1, 0, 0), 0.0f}, {Vec3(0, 0, 1), 1.0f}};
+  gradient.alphaKeys = {{0.5f, 0.0f}, {1.0f, 1.0f}};
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    float time;
+    float curveValue;
+    float gradientRed;  // at Clamp01(time); NaN reads as 0
+  } cases[] = {{0.0f, 10.0f, 1.0f}, {2.0f, 20.0f, 0.0f}, {5.0f, 30.0f, 0.0f}, {0.5f, 10.0f, 0.5f}, {nan, 10.0f, 1.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    EXPECT_NEAR(curve.Evaluate(c.time), c.curveValue, 1e-4f);
+    EXPECT_NEAR(gradient.Evaluate(c.time).r, c.gradientRed, 1e-4f);
+  }
+  EXPECT_NEAR(gradient.Evaluate(nan).a, 0.5f, 1e-4f);
 }
