@@ -55,6 +55,10 @@ void TraceLine(engine::World& world, const Pilot& pilot, std::ostream& err) {
                      pilot.lastAimError().x, pilot.lastAimError().y,
                      p->tipController ? p->tipController->spikedEnemies.size() : 0, TipController::thrownBodies.size(),
                      GameplayManager::collectedCoin);
+  if (TipController* tip = p->tipController.get()) {
+    const engine::Vec3 t = tip->transform().position();
+    err << fmt::format("  lance tip ({:.1f}, {:.1f}, {:.1f})\n", t.x, t.y, t.z);
+  }
   if (engine::Camera* camera = engine::Camera::main(world)) {
     const engine::Vec3 c = camera->transform().position();
     const engine::Vec3 f = camera->transform().forward();

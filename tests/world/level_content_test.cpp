@@ -1,14 +1,17 @@
 // The seven authored levels as tools/game/build_levels.sh writes them: what a
-// player sees of the multiplier row at the end of each level.
+// player sees of the multiplier row at the end of each level, and coins the
+// pole can pick up one by one, with whichever weapon the runner holds.
 #include "game/world/coin_collider.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace world_test {
@@ -113,6 +116,59 @@ TEST_P(LevelContent, TheMultiplierBarsWarmFromCoolToHotWithReadableLabels) {
   EXPECT_GT(hue.front(), 190.0f);
   EXPECT_LT(hue.back(), 20.0f);
   for (size_t i = 1; i < hue.size(); ++i) EXPECT_LT(hue[i], hue[i - 1] - 10.0f) << "bars " << i - 1 << " and " << i;
+}
+
+// Every object tagged `tag` under `node`, with its parent.
+void Tagged(const json& node, const json* parent, const std::string& tag,
+            std::vector<std::pair<const json*, const json*>>& out) {
+  if (node.value("tag", "") == tag) out.push_back({&node, parent});
+  if (node.contains("children"))
+    for (const json& c : node["children"]) Tagged(c, &node, tag, out);
+}
+
+TEST_P(LevelContent, EachCoinIsAPickupOfItsOwnWithinThePolesSweep) {
+  const json* slot = Child(root(), "Coins");
+  ASSERT_NE(slot, nullptr);
+  std::vector<std::pair<const json*, const json*>> coins;
+  Tagged(*slot, nullptr, "Coin", coins);
+  ASSERT_FALSE(coins.empty());
+  for (const auto& [collider, parent] : coins) {
+    ASSERT_NE(Fields(*collider, "SphereCollider"), nullptr);
+    EXPECT_TRUE((*Fields(*collider, "SphereCollider"))["isTrigger"].get<bool>());
+    // The weapon takes the collider's parent as the whole coin: it must hold
+    // this coin alone, never the slot with every coin of the level.
+    ASSERT_NE(parent, slot) << "a coin's collider sits straight under the slot";
+    std::vector<std::pair<const json*, const json*>> inParent;
+    Tagged(*parent, nullptr, "Coin", inParent);
+    EXPECT_EQ(inParent.size(), 1u) << parent->value("name", "");
+    // In the lane, at the height the pole is carried (its pivot is 1.25 up).
+    const std::vector<float> at = (*parent)["position"].get<std::vector<float>>();
+    EXPECT_LE(std::abs(at[0]), 2.0f);
+    EXPECT_GE(at[1], 0.8f);
+    EXPECT_LE(at[1], 1.5f);
+  }
+}
+
+TEST(PlayerContent, EveryWeaponThatStandsInForThePoleSweepsLikeIt) {
+  const json player = LoadLevel("Prefabs/Player");
+  ASSERT_TRUE(player.is_object() && player.contains("root"));
+  std::vector<std::pair<const json*, const json*>> weapons;
+  Tagged(player["root"], nullptr, "Weapon", weapons);
+  int checked = 0;
+  for (const auto& [weapon, parent] : weapons) {
+    const std::string name = weapon->value("name", "");
+    if (!parent || parent->value("name", "") != "Pole" || name == "Extendable") continue;
+    ++checked;
+    // A solid box that knocks enemies down and a trigger box that picks up.
+    bool solid = false, trigger = false;
+    for (const json& c : (*weapon)["components"])
+      if (c.value("type", "") == "BoxCollider")
+        (c.contains("fields") && c["fields"].value("isTrigger", false) ? trigger : solid) = true;
+    EXPECT_TRUE(solid) << name;
+    EXPECT_TRUE(trigger) << name;
+    EXPECT_NE(Fields(*weapon, "WeaponCollision"), nullptr) << name;
+  }
+  EXPECT_EQ(checked, 7) << "the main weapon and the six power-up weapons";
 }
 
 INSTANTIATE_TEST_SUITE_P(World, LevelContent, ::testing::ValuesIn(kLevels), [](const ::testing::TestParamInfo<const char*>& param) {

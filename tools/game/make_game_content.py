@@ -199,9 +199,20 @@ def player_rig(ids):
             comp("WeaponCollision", collider={"id": main_id, "component": "BoxCollider"}, forceMultiplier=4.0),
         ],
     }
+    # A power-up weapon stands in for the pole while it is held, so it has the
+    # pole's two boxes: the solid one knocks enemies down, the trigger picks
+    # coins and keys up and shoves limbs. The colliders stay unscaled; the look
+    # is a scaled child.
     hidden = [{"id": power_ups[p], "name": p + "Weapon", "tag": "Weapon", "layer": "Weapon", "active": False,
-               "components": [comp("MeshRenderer", mesh=BOX, materials=[M + "Tip"])],
-               "position": [0, 0, POLE_LENGTH / 2], "scale": [0.2, 0.2, POLE_LENGTH]}
+               "components": [comp("BoxCollider", size=[0.16, 0.16, POLE_LENGTH]),
+                              comp("BoxCollider", center=[0, 0, 0.2], size=[0.5, 0.5, POLE_LENGTH + 0.4],
+                                   isTrigger=True),
+                              comp("WeaponCollision", collider={"id": power_ups[p], "component": "BoxCollider"},
+                                   forceMultiplier=4.0)],
+               "position": [0, 0, POLE_LENGTH / 2],
+               "children": [{"id": take(p + "Look"), "name": "Look", "layer": "Weapon",
+                             "scale": [0.2, 0.2, POLE_LENGTH],
+                             "components": [comp("MeshRenderer", mesh=BOX, materials=[M + "Tip"])]}]}
               for p in power_ups]
     pole = {"id": pole_id, "name": "Pole", "tag": "Weapon", "layer": "Weapon",
             "children": [main, tip] + hidden + [{"id": extendable_id, "name": "Extendable", "active": False}]}
@@ -370,6 +381,7 @@ LEVELS = {
 
 CHARGE_RUN = 18.0   # metres from the "Victory" gate to the "Throw" gate
 BARS_START = 12.0   # metres past the "Throw" gate where the multiplier row begins
+COIN_HEIGHT = 1.1  # just under the pole's pivot: swept, and seen below the pole from the runner's eyes
 
 
 def level(path, spec):
@@ -426,9 +438,13 @@ def level(path, spec):
         # triggers, so nothing but the weapon notices them.
         for n in range(3):
             cz = ez - 5.5 + n * 1.0
-            coins.append(obj(ids, "Coin", [comp("SphereCollider", radius=1.0, isTrigger=True),
-                                           comp("MeshRenderer", mesh=SPHERE, materials=[M + "Coin"])],
-                             tag="Coin", position=[ex * 0.7, 1.25, cz], scale=[0.3, 0.3, 0.3]))
+            # The weapon takes the collider's parent as the whole coin, so each
+            # coin is an object of its own around its collider; a collider
+            # straight under the slot would take every coin in the level at once.
+            pickup = obj(ids, "Pickup", [comp("SphereCollider", radius=1.0, isTrigger=True),
+                                         comp("MeshRenderer", mesh=SPHERE, materials=[M + "Coin"])],
+                         tag="Coin", scale=[0.3, 0.3, 0.3])
+            coins.append(obj(ids, "Coin", children=[pickup], position=[ex * 0.7, COIN_HEIGHT, cz]))
     coin_slot = obj(ids, "Coins", children=coins)
     extra = []
     if spec.get("key"):
