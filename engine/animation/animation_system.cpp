@@ -32,7 +32,6 @@ void AnimationSystem::Animate(float deltaTime) {
   }
   animating_ = false;
   std::erase_if(animators_, [](const Ref<Animator>& a) { return !a; });
-  (void)world_;
 }
 
 }  // namespace engine

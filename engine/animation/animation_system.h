@@ -14,7 +14,8 @@ class World;
 
 class AnimationSystem final : public System {
  public:
-  explicit AnimationSystem(World& world) : world_(world) {}
+  // Made by World::GetSystem; it needs nothing of the world itself.
+  explicit AnimationSystem(World&) {}
 
   void Animate(float deltaTime) override;
 
@@ -24,7 +25,6 @@ class AnimationSystem final : public System {
   size_t animatorCount() const;
 
  private:
-  World& world_;
   std::vector<Ref<Animator>> animators_;
   bool animating_ = false;
 };
