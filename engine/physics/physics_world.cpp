@@ -146,8 +146,8 @@ bool OverlapFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseP
   return impl->ObjectsMayCollide(*i0, *i1);
 }
 
-// The platform's pairing rules: nothing happens without a body; solid pairs
-// need a body that is not kinematic; triggers pair with kinematic bodies too.
+// Pairing rules: nothing happens without a body; solid pairs need a body that
+// is not kinematic; triggers pair with kinematic bodies too.
 bool Impl::ObjectsMayCollide(const ObjectInfo& a, const ObjectInfo& b) const {
   if (a.body && a.body == b.body) return false;
   const bool trigger = a.kind == Placement::Trigger || b.kind == Placement::Trigger;
@@ -1075,7 +1075,7 @@ void Impl::GatherContacts() {
 namespace {
 
 // Every component of an active object hears about its contacts, enabled or
-// not, as on the platform the game was written for.
+// not: the game's contact handlers count on it.
 template <class F>
 void CallComponents(GameObject* go, const Event& e, F&& call) {
   if (!go) return;

@@ -20,7 +20,7 @@ void Component::SetEnabled(bool enabled) {
 
 RoutineHandle Component::StartRoutine(Routine routine) {
   if (!gameObject_->activeInHierarchy() || destroyed_) {
-    // Same rule as the platform: an inactive object runs no routines.
+    // An inactive object runs no routines (see docs/engine.md, "Routines").
     log::Warn("routine not started: '{}' is inactive", gameObject_->name());
     return {};
   }
