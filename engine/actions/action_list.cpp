@@ -44,8 +44,10 @@ const MethodRegistry::Method* MethodRegistry::FindFor(const Object& target, cons
 }
 
 void ActionList::Invoke() const {
-  // Copies: an action may edit this list (or destroy its owner) while it runs.
+  // Copies taken up front: an action may edit this list, or destroy its owner
+  // and with it this list, while it runs.
   const auto bound = actions;
+  const auto listeners = listeners_;
   for (const BoundAction& a : bound) {
     Object* target = a.target.get();
     if (!target) continue;
@@ -56,7 +58,6 @@ void ActionList::Invoke() const {
     }
     m->invoke(*target, a.argument);
   }
-  const auto listeners = listeners_;
   for (const auto& l : listeners) l();
 }
 

@@ -56,3 +56,25 @@ TEST(ActionLists, DestroyedTargetsAndUnknownMethodsAreSkipped) {
   EXPECT_EQ(b->calls, std::vector<std::string>{"Fire"});
   EXPECT_EQ(list.actions.size(), 3u);
 }
+
+namespace {
+class SelfDestroyer : public Behaviour {
+  ENGINE_COMPONENT(SelfDestroyer)
+ public:
+  ActionList onPress;
+  void Vanish() { world().DestroyImmediate(&gameObject()); }
+};
+}  // namespace
+
+TEST(ActionLists, AnActionThatDestroysTheListsOwnerStillRunsTheListeners) {
+  MethodRegistry::Add<SelfDestroyer>("Vanish", &SelfDestroyer::Vanish);
+  HeadlessDriver d;
+  auto* s = d.world().CreateObject("s")->AddComponent<SelfDestroyer>();
+  Ref<SelfDestroyer> alive(s);
+  int heard = 0;
+  s->onPress.actions = {{s, "Vanish", {}}};
+  s->onPress.AddListener([&] { ++heard; });
+  s->onPress.Invoke();  // the list is freed by its first action
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(heard, 1);
+}
