@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -171,6 +172,57 @@ TEST_F(BuiltLevel, SeenFromAboveTheTrackIsDrawn) {
     const engine::Vec4 c = target->ReadPixel(static_cast<int>(s.x), static_cast<int>(s.y));
     EXPECT_GT(c.r + c.g + c.b, 0.3f) << "floor drawn under " << p.x << ", " << p.z;
   }
+}
+
+
+// From the runner's low views (the first-person view is 1.9 m up), the outside
+// pieces' floor fills the screen under the horizon: nothing of the sky shows
+// through the track, with no strip laid under it.
+TEST_F(BuiltLevel, FromLowViewsTheOutsideFloorFillsTheScreenUnderTheHorizon) {
+  engine::RenderContextOptions options;
+  options.width = 64;
+  options.height = 64;
+  std::string error;
+  static std::unique_ptr<engine::RenderContext> gl = engine::RenderContext::Create(options, &error);
+  ASSERT_TRUE(gl) << error;
+  ASSERT_NE(Place("Outside Straight *16"), nullptr);
+  engine::World& w = driver_.world();
+  w.screen().width = 90;
+  w.screen().height = 160;
+  auto target = std::make_shared<engine::RenderTexture>(90, 160);
+  w.GetSystem<engine::RenderSystem>().SetScreenTarget(target);
+  w.settings().skyTop = w.settings().skyBottom = engine::Vec4(0, 0, 0, 1);
+  engine::GameObject* eye = w.CreateObject("Main Camera");
+  eye->SetTag("MainCamera");
+  auto* camera = eye->AddComponent<engine::Camera>();
+  camera->nearClipPlane = 0.2f;  // as the game's camera
+  camera->farClipPlane = 400.0f;
+  w.CreateObject("Sun")->AddComponent<engine::Light>();
+  for (float height : {0.4f, 1.0f, 1.9f, 4.2f})
+    for (float pitch : {0.0f, 12.0f, 20.0f, 35.0f}) {
+      eye->transform().SetPosition({0, height, 1});
+      eye->transform().SetEulerAngles({pitch, 0, 0});
+      driver_.Step();
+      // Every pixel whose ray meets the track's top well inside its edges
+      // and its far end must show the floor (the sky is black here).
+      int sky = 0, checked = 0;
+      for (int y = 0; y < 160; y += 2)
+        for (int x = 0; x < 90; x += 2) {
+          const engine::Ray ray = camera->ScreenPointToRay(engine::Vec2(x + 0.5f, y + 0.5f));
+          if (ray.direction.y > -1e-3f) continue;
+          const Vec3 p = ray.GetPoint(-ray.origin.y / ray.direction.y);
+          if (std::abs(p.x) > 2.8f || p.z < 0.3f || p.z > 60.0f) continue;
+          ++checked;
+          const engine::Vec4 c = target->ReadPixel(x, y);
+          if (c.r + c.g + c.b < 0.05f) ++sky;
+        }
+      EXPECT_GT(checked, 0);
+      EXPECT_EQ(sky, 0) << "sky under the horizon from " << height << " m up, pitched " << pitch;
+      if (const char* dir = std::getenv("PELLOMAR_TEST_PNG"))
+        engine::WritePng(std::string(dir) + "/low_" + std::to_string(static_cast<int>(height * 10)) + "_" +
+                             std::to_string(static_cast<int>(pitch)) + ".png",
+                         90, 160, target->ReadPixels(), nullptr);
+    }
 }
 
 }  // namespace

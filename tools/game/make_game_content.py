@@ -381,6 +381,7 @@ LEVELS = {
 
 CHARGE_RUN = 18.0   # metres from the "Victory" gate to the "Throw" gate
 BARS_START = 12.0   # metres past the "Throw" gate where the multiplier row begins
+PAVEMENT_WIDTH = 9.0  # each side: past the far face of the buildings (8 + 2.5 out)
 COIN_HEIGHT = 1.1  # just under the pole's pivot: swept, and seen below the pole from the runner's eyes
 
 
@@ -473,11 +474,13 @@ def level(path, spec):
     # The ground behind the start, where the camera looks over the runner's shoulder.
     start_pad = solid(ids, "StartPad", [TRACK_WIDTH, 1.0, 12.0], [0, -0.5, -6.0], "Track", tag="Ground",
                       layer="Ground")
-    # A plain strip just under the pieces' floors, in case a piece's own floor
-    # is not drawn from the runner's low view; it has no collider of its own.
+    # Pavement on both sides, from the track's edge to beyond the buildings,
+    # so the buildings stand on something and no sky shows between them and
+    # the track; just under the grass, with no collider of its own.
     run_length = throw_z + BARS_START + 30.0
-    underlay = solid(ids, "Underlay", [TRACK_WIDTH - 0.1, 0.2, run_length], [0, -0.12, run_length / 2], "Track",
-                     collider=False)
+    pavement = [solid(ids, "Pavement", [PAVEMENT_WIDTH, 0.2, run_length + 12.0],
+                      [side * (TRACK_WIDTH + PAVEMENT_WIDTH) / 2, -0.15, (run_length - 12.0) / 2], "Track",
+                      collider=False) for side in (-1, 1)]
     # Pieces for the whole run, then enough for the landing area.
     needed = int((throw_z + BARS_START + 2.0 * 8 + 10.0) / PIECE_LENGTH) + 1
     pieces = list(spec["pieces"]) + ["Straight"] * max(0, needed - len(spec["pieces"]))
@@ -490,7 +493,7 @@ def level(path, spec):
                  buildingsSlot=buildings_slot["id"]),
             comp("MapMaker", spawnTarget=track["id"], parts=parts, prefabList=map_maker_prefabs()),
         ],
-        "children": [track, start_pad, underlay, route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
+        "children": [track, start_pad] + pavement + [route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
                      buildings_slot] + extra,
     }
     return {"format": 1, "root": root}
