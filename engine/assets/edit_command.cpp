@@ -185,8 +185,11 @@ int RunEdit(const EditRequest& request, std::ostream& out) {
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);
     f << TemplateWriter::ToText(doc);
-    if (!f.good()) {
+    f.close();  // a write that fails on the final flush must not be renamed over the template
+    if (f.fail()) {
       out << target << ": cannot be written\n";
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
       return 1;
     }
   }
