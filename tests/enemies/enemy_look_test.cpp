@@ -8,27 +8,13 @@
 #include "engine/render/render_system.h"
 #include "engine/render/render_texture.h"
 #include "tests/enemies/enemy_scene.h"
+#include "tests/render/gl_test_context.h"
 
 #include <cstdlib>
 #include <memory>
 
 namespace enemy_test {
 namespace {
-
-engine::RenderContext* Gl() {
-  static std::unique_ptr<engine::RenderContext> ctx;
-  static std::string error;
-  static bool tried = false;
-  if (!tried) {
-    tried = true;
-    engine::RenderContextOptions o;
-    o.width = 64;
-    o.height = 64;
-    ctx = engine::RenderContext::Create(o, &error);
-  }
-  if (!ctx) ADD_FAILURE() << "no GL context could be made: " << error;
-  return ctx.get();
-}
 
 struct Camera {
   explicit Camera(EnemyScene& scene) : scene(scene) {
@@ -67,7 +53,7 @@ bool Greyish(const engine::Vec4& c) {
 bool Lit(const engine::Vec4& c) { return c.r + c.g + c.b > 0.15f; }
 
 TEST(EnemyLook, AFigureDormantWokenAndDead) {
-  if (!Gl()) return;
+  if (!testgl::Context()) return;
   EnemyScene scene;
   Camera view(scene);
   EnemyController* e = scene.Spawn("Enemy", Vec3(0, 0, 0), [](EnemyController& c) { c.canMove = false; });
@@ -94,7 +80,7 @@ TEST(EnemyLook, AFigureDormantWokenAndDead) {
 }
 
 TEST(EnemyLook, ARobotShowsItsLimbsOnTheLimbs) {
-  if (!Gl()) return;
+  if (!testgl::Context()) return;
   EnemyScene scene;
   Camera view(scene);
   EnemyController* e = scene.Spawn("EnemyRobot", Vec3(0, 0, 0), [](EnemyController& c) { c.canMove = false; });
