@@ -540,6 +540,19 @@ def main_scene():
         if c["type"] == "Camera":
             c["enabled"] = False
     shop_canvas = find(shop, "ShopCanvas")
+
+    def detach(node, name):
+        for i, c in enumerate(node.get("children", [])):
+            if c.get("name") == name:
+                return node["children"].pop(i)
+            found = detach(c, name)
+            if found:
+                return found
+        return None
+
+    # The shop's button belongs to the start screen: it goes when the run starts
+    # and comes back with the start button.
+    shop_button = detach(shop_canvas, "ShopButton")
     victory_panel = find(shop_canvas, "VictoryPanel")
     coin_amount = find(find(shop_canvas, "CoinCounter"), "Amount")
 
@@ -551,7 +564,6 @@ def main_scene():
     start = button(ids, "StartButton", "TAP TO START", (700, 190), (0, 330), rgb((245, 120, 40)),
                    [(gm, "BeginGameplay", None)], anchor=(0.5, 0), label_size=76)
     hint = obj(ids, "Hint", [rect((900, 90), (0, -470), (0.5, 1)), text("DRAG TO AIM YOUR POLE", 54)])
-    start_group = obj(ids, "StartGroup", [rect(stretch=True)], [start, hint])
     current_text, next_text, fill_id = ids.take(), ids.take(), ids.take()
     progress = obj(ids, "LevelProgress", [rect((640, 64), (0, -200), (0.5, 1))], [
         obj(ids, "Back", [rect(stretch=True), image("Bar", dark)]),
@@ -636,6 +648,7 @@ def main_scene():
                                                                                                   0.35))])
     no_ads = button(ids, "NoAdsButton", "NO ADS", (240, 120), (-150, 160), grey, [(gm, "NoAdsClicked", None)],
                     anchor=(1, 0), label_size=44)
+    start_group = obj(ids, "StartGroup", [rect(stretch=True)], [start, hint, shop_button, no_ads])
     # Settings: a gear button and a panel with the haptics switch.
     toggle_id = ids.take()
     settings_panel_id = ids.take()
@@ -662,7 +675,7 @@ def main_scene():
     hud = {"id": canvas_id, "name": "Canvas", "components": [
         comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=0),
         rect(stretch=True)],
-        "children": [progress, zone, start_group, tap_fast, charge, banner, no_ads, settings, power, defeat,
+        "children": [progress, zone, banner, start_group, tap_fast, charge, settings, power, defeat,
                      tutorial]}
 
     player_fields = next(c for c in player["components"] if c["type"] == "PlayerController")["fields"]
