@@ -1,6 +1,9 @@
 #pragma once
 // A world-wide system (physics, animation, rendering) that the frame loop calls
 // at its fixed points. Systems are created on first use through World::GetSystem.
+#include <string>
+#include <vector>
+
 namespace engine {
 
 class World;
@@ -19,6 +22,9 @@ class System {
   virtual void Render() {}
   // At the very end of the frame, after deferred destruction.
   virtual void EndFrame() {}
+  // The world's validation pass: append one line per broken link this system
+  // keeps (a body without its object, a collider on a freed body...).
+  virtual void Validate(std::vector<std::string>& /*problems*/) const {}
 };
 
 }  // namespace engine
