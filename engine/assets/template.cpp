@@ -1,5 +1,6 @@
 #include "engine/assets/template.h"
 
+#include "engine/assets/asset_file_reader.h"
 #include "engine/assets/json_field_reader.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_settings_fields.h"
@@ -39,14 +40,6 @@ bool NestingWithin(std::string_view text, int limit) {
     }
   }
   return true;
-}
-
-// nlohmann's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseMessage(const std::exception& e) {
-  std::string m = e.what();
-  if (!m.empty() && m[0] == '[')
-    if (auto close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
-  return m;
 }
 
 }  // namespace
@@ -291,7 +284,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
   try {
     doc = Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    errors.Add(fileName, "", fmt::format("bad JSON: {}", ParseMessage(e)));
+    errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
     return nullptr;
   }
   std::shared_ptr<Template> t(new Template());

@@ -85,7 +85,7 @@ void GameApp::OpenServices(const GameOptions& options, bool headless) {
   services::ServicesConfig config;
   config.savePath = options.saveFile;
   config.tuningPath = options.tuningFile;
-  config.adUnitsPath = engine::Resources::Root() / "Settings" / "ad_units.json";
+  config.adUnitsPath = engine::Resources::FileFor("Assets/Settings/ad_units", ".json");
   config.hapticDevice = !headless;
   services::Services::Open(config);
 }
