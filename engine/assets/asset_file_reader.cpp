@@ -32,6 +32,15 @@ std::string AssetFileReader::JsonMessage(const std::exception& e) {
   return m;
 }
 
+bool AssetFileReader::OfAnotherType(const LoadErrors& attempt) {
+  // A complaint about the top-level "type" ("AnimationClip.type"): a kind
+  // that wants another type, or one that has no "type" at all.
+  for (const LoadError& e : attempt.errors())
+    if (e.place.ends_with(".type") && e.place.find('.') == e.place.size() - 5 && e.place.find('[') == std::string::npos)
+      return true;
+  return false;
+}
+
 bool AssetFileReader::Parse(std::string_view text, std::string_view type) {
   // The same bound as templates: a hostile file cannot exhaust the stack.
   if (!Template::NestingWithinLimit(text)) {

@@ -36,6 +36,10 @@ class AssetFileReader {
   // nlohmann's parse message without its "[json.exception.parse_error.101] " tag.
   static std::string JsonMessage(const std::exception& e);
 
+  // Whether a load was refused because the file says it is another kind
+  // ("type": "AnimatorController" given to the clip or the material loader).
+  static bool OfAnotherType(const LoadErrors& attempt);
+
   // Parses `text` as one JSON object. With `type`, the object must say
   // "type": type; that key is then the file's, not a field.
   bool Parse(std::string_view text, std::string_view type = {});
