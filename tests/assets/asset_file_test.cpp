@@ -1,11 +1,12 @@
-// Single-asset files (materials, meshes, animation clips and controllers) are
-// read like templates: a broken one is refused with one line in the templates'
+// Single-asset files (materials, meshes, animation clips and controllers, the
+// scene list) are read like templates: a broken one is refused with one line in the templates'
 // form, naming the file, the place and what was expected; the game keeps what
 // it holds; every shipped one loads.
 #include "content_fixture.h"
 
 #include "engine/animation/animation_loader.h"
 #include "engine/animation/animator.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/render/render_assets.h"
 
 #include <gmock/gmock.h>
@@ -18,7 +19,7 @@ namespace {
 
 using ::testing::StartsWith;
 
-enum class Kind { Material, Mesh, Clip, Controller };
+enum class Kind { Material, Mesh, Clip, Controller, SceneList };
 
 struct BrokenAsset {
   const char* what;
@@ -26,6 +27,9 @@ struct BrokenAsset {
   std::string text;
   std::string line;  // the expected line, or its start when it ends in "..."
 };
+
+// Test names in ctest's list say what the case is.
+void PrintTo(const BrokenAsset& c, std::ostream* os) { *os << c.what; }
 
 // A controller of one layer around the given states and transitions.
 std::string Layer(const std::string& states, const std::string& transitions = "[]", const std::string& parameters = "[]") {
@@ -52,6 +56,8 @@ class BrokenAssetTest : public ContentTest, public ::testing::WithParamInterface
         return ParseMesh(c.text, "Bad.json", errors) == nullptr;
       case Kind::Clip:
         return ParseAnimationClip(c.text, "Bad.json", errors) == nullptr;
+      case Kind::SceneList:
+        return SceneLoader::ParseSceneList(c.text, "Bad.json", errors).empty();
       case Kind::Controller:
         return ParseAnimatorController(
                    c.text, "Bad.json",
@@ -211,7 +217,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "Bad.json: AnimatorController.parameters[0].default: expected a number, got true"},
         BrokenAsset{"controller layer weight above 1", Kind::Controller,
                     R"({"type": "AnimatorController", "layers": [{"weight": 2, "states": )" + kOneState + "}]}",
-                    "Bad.json: AnimatorController.layers[0].weight: expected a weight from 0 to 1, got 2.0"}),
+                    "Bad.json: AnimatorController.layers[0].weight: expected a weight from 0 to 1, got 2.0"},
+        // --- the scene list ---
+        BrokenAsset{"scene list bad JSON", Kind::SceneList, R"({"scenes": [)", "Bad.json: bad JSON: parse error at line 1, column 13: ..."},
+        BrokenAsset{"scene list unknown field", Kind::SceneList, R"({"scenes": ["Assets/Scenes/Main"], "first": 0})",
+                    "Bad.json: SceneList.first: unknown field (expected one of: scenes)"},
+        BrokenAsset{"scene list entry not a path", Kind::SceneList, R"({"scenes": [3]})",
+                    "Bad.json: SceneList.scenes[0]: expected a text in quotes, got 3"},
+        BrokenAsset{"scene list empty", Kind::SceneList, R"({"scenes": []})",
+                    "Bad.json: SceneList.scenes: expected at least one scene's resource path, got none"}),
     [](const ::testing::TestParamInfo<BrokenAsset>& param) {
       std::string n;
       for (char ch : std::string(param.param.what)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
