@@ -1,11 +1,11 @@
 #pragma once
 // The one way a content file holding a single asset (a material, a mesh, an
-// animation clip or controller, a physic material) is read: the text is parsed
+// animation clip or controller, a physic material, the scene list) is read: the text is parsed
 // as JSON, the asset's fields are read through its VisitFields by the JSON
 // field reader, and the loader's own checks (names that must match, values that
 // must be in range) report in the same form as every other problem:
 //
-//   assets/Animations/Run.json: AnimationClip.curves[2].rotation[0]: expected a number, got "up"
+//   assets/Animations/Run.json: AnimationClip.curves[2].position[0][2]: expected a number, got "up"
 //
 // that is the file, the place (the asset's kind, then the field path) and what
 // was expected. A file with any problem is refused whole.
