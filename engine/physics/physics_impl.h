@@ -226,6 +226,7 @@ struct Impl {
 
   // --- the step ---
   void PrepareStep(float dt);
+  void CapSolvedSpin();
   void WriteBack();
   void CheckJoints();
   void GatherContacts();

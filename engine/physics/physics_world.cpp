@@ -62,6 +62,9 @@ Impl::~Impl() {
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   impl_->PrepareContactMaterials();
   btDiscreteDynamicsWorld::solveConstraints(info);
+  // Contacts and joints may spin a body past its cap (a plank landing on an
+  // edge): it is capped again before the poses are integrated.
+  impl_->CapSolvedSpin();
 }
 
 }  // namespace physics_detail

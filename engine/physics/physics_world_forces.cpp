@@ -86,4 +86,16 @@ void Impl::PrepareStep(float dt) {
   }
 }
 
+// Between the solver and the integration: the cap holds for what the step moves by.
+void Impl::CapSolvedSpin() {
+  for (auto& bp : bodies) {
+    BodyRecord& b = *bp;
+    if (!b.inWorld || b.rb->isKinematic_ || !b.body->isActive()) continue;
+    const btVector3 w = b.body->getAngularVelocity();
+    const float cap = b.rb->maxAngularVelocity_;
+    const float length2 = w.length2();
+    if (length2 > cap * cap) b.body->setAngularVelocity(w * (cap / std::sqrt(length2)));
+  }
+}
+
 }  // namespace engine::physics_detail
