@@ -81,6 +81,8 @@ struct BodyRecord {
   uint64_t seenVersion = ~uint64_t{0};
   int depth = 0;
   bool dirty = true;
+  bool refilter = false;  // a layer rule changed: pairs are filtered anew, the shape is kept
+  bool wakeOnRefilter = false;
   bool inWorld = false;
   bool movePosition = false, moveRotation = false;
   Vec3 movePositionTarget{0.0f};
@@ -212,6 +214,9 @@ struct Impl {
   void RebuildBody(BodyRecord& b);
   void ApplyBodyProperties(BodyRecord& b);
   void RefreshBody(BodyRecord& b);  // remove and add again, so pairs are filtered anew
+  void RefilterBody(BodyRecord& b);
+  // A rule between layers changed; `lost` when pairs may have been cut.
+  void RefilterLayers(uint32_t layerBits, bool lost);
   void RebuildOwnObject(ColliderRecord& c);
   void RebuildJoint(JointRecord& j);
   void UpdateJointFrames(JointRecord& j);

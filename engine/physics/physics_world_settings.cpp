@@ -41,6 +41,17 @@ bool Impl::ObjectsMayCollide(const ObjectInfo& a, const ObjectInfo& b) const {
   return true;
 }
 
+// Only what sits on one of the two layers is filtered again.
+void Impl::RefilterLayers(uint32_t layerBits, bool lost) {
+  for (auto& b : bodies) {
+    if ((b->info.layerBits & layerBits) == 0) continue;
+    b->refilter = true;
+    b->wakeOnRefilter = b->wakeOnRefilter || lost;
+  }
+  for (auto& c : colliders)
+    if (c->placement != Placement::Part && (LayerBit(c->layer) & layerBits)) c->objectDirty = true;
+}
+
 bool Impl::CollidersMayCollide(const ColliderRecord& a, const ColliderRecord& b) const {
   if ((layerMatrix[static_cast<size_t>(a.layer & 31)] & LayerBit(b.layer)) == 0) return false;
   return ignoredPairs.empty() || !ignoredPairs.count(PairKey(a.id, b.id));
@@ -62,6 +73,9 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     log::Warn("IgnoreLayerCollision: layer {} or {} is out of range 0..31", a, b);
     return;
   }
+  // Enemies and levels set the same rules again and again: a rule already in
+  // place must not refilter (and wake) anything.
+  if (GetIgnoreLayerCollision(a, b) == ignore) return;
   auto& m = impl_->layerMatrix;
   if (ignore) {
     m[static_cast<size_t>(a)] &= ~(1u << b);
@@ -70,9 +84,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
     m[static_cast<size_t>(a)] |= 1u << b;
     m[static_cast<size_t>(b)] |= 1u << a;
   }
-  // Every pair is filtered again.
-  for (auto& body : impl_->bodies) body->dirty = true;
-  for (auto& c : impl_->colliders) c->objectDirty = true;
+  impl_->RefilterLayers(physics_detail::LayerBit(a) | physics_detail::LayerBit(b), ignore);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
