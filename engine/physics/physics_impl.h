@@ -4,6 +4,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/layer_collision_table.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -178,7 +179,7 @@ struct Impl {
   bool writeOrderDirty = true;
   bool jointsDirty = true;
 
-  std::array<uint32_t, 32> layerMatrix{};  // bit j of row i: layers i and j collide
+  LayerCollisionTable layers = LayerCollisionTable::Default();  // this world's copy
   std::unordered_set<uint64_t> ignoredPairs;
   std::unordered_map<uint64_t, PairState> pairs;
   std::vector<Event> events;

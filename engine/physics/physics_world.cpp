@@ -40,7 +40,6 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics->setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with drag
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
-  layerMatrix.fill(~0u);
 }
 
 Impl::~Impl() {

@@ -55,6 +55,8 @@ class PhysicsWorld final : public System {
 
   // --- filtering ---
   // Layers are indices 0..31 (engine::Layers); out-of-range indices are ignored.
+  // A world starts from the project's table (LayerCollisionTable::Default());
+  // these change this world's copy. Setting a rule already in place does nothing.
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
   void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);

@@ -11,7 +11,7 @@ namespace physics_detail {
 uint32_t Impl::CollidesWith(uint32_t layerBits) const {
   uint32_t out = 0;
   for (int i = 0; i < 32; ++i)
-    if (layerBits & (1u << i)) out |= layerMatrix[static_cast<size_t>(i)];
+    if (layerBits & (1u << i)) out |= layers.rows()[static_cast<size_t>(i)];
   return out;
 }
 
@@ -53,7 +53,7 @@ void Impl::RefilterLayers(uint32_t layerBits, bool lost) {
 }
 
 bool Impl::CollidersMayCollide(const ColliderRecord& a, const ColliderRecord& b) const {
-  if ((layerMatrix[static_cast<size_t>(a.layer & 31)] & LayerBit(b.layer)) == 0) return false;
+  if ((layers.rows()[static_cast<size_t>(a.layer & 31)] & LayerBit(b.layer)) == 0) return false;
   return ignoredPairs.empty() || !ignoredPairs.count(PairKey(a.id, b.id));
 }
 }  // namespace physics_detail
@@ -69,27 +69,14 @@ void PhysicsWorld::SetGravity(const Vec3& g) {
 }
 
 void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
-  if (a < 0 || a >= 32 || b < 0 || b >= 32) {
-    log::Warn("IgnoreLayerCollision: layer {} or {} is out of range 0..31", a, b);
-    return;
-  }
-  // Enemies and levels set the same rules again and again: a rule already in
-  // place must not refilter (and wake) anything.
-  if (GetIgnoreLayerCollision(a, b) == ignore) return;
-  auto& m = impl_->layerMatrix;
-  if (ignore) {
-    m[static_cast<size_t>(a)] &= ~(1u << b);
-    m[static_cast<size_t>(b)] &= ~(1u << a);
-  } else {
-    m[static_cast<size_t>(a)] |= 1u << b;
-    m[static_cast<size_t>(b)] |= 1u << a;
-  }
+  // A rule already in place (or refused) changes nothing: nothing is
+  // refiltered, nothing woken.
+  if (!impl_->layers.SetIgnore(a, b, ignore)) return;
   impl_->RefilterLayers(physics_detail::LayerBit(a) | physics_detail::LayerBit(b), ignore);
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
-  if (a < 0 || a >= 32 || b < 0 || b >= 32) return false;
-  return (impl_->layerMatrix[static_cast<size_t>(a)] & (1u << b)) == 0;
+  return impl_->layers.Ignores(a, b);
 }
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
