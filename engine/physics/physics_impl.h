@@ -74,6 +74,7 @@ struct BodyRecord {
   btTransform principal = btTransform::getIdentity();  // simulation frame in the object's frame
   btTransform principalInverse = btTransform::getIdentity();
   btVector3 inertia{0, 0, 0};
+  float ccdAutoRadius = 0.0f;  // half thickness of the thinnest part
   std::vector<ColliderRecord*> parts;
   // Shapes of parts that left, still held by the body's shape until it is rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
@@ -149,6 +150,12 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
                 Impl* impl)
       : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
   void solveConstraints(btContactSolverInfo& info) override;
+  // Bullet's own sweeps know nothing of our filtering: ours make the contacts.
+  void createPredictiveContacts(btScalar timeStep) override;
+  void KeepSweptContact(btPersistentManifold* m) { m_predictiveManifolds.push_back(m); }
+  // After the step: the contacts made ahead of time have done their work and
+  // must not outlive a body removed before the next one.
+  void ReleaseSweptContacts() { releasePredictiveContacts(); }
 
  private:
   Impl* impl_;
@@ -214,6 +221,7 @@ struct Impl {
   std::unique_ptr<btCollisionShape> MakeShape(ColliderRecord& c) const;
   void RebuildBody(BodyRecord& b);
   void ApplyBodyProperties(BodyRecord& b);
+  static void ApplyContinuous(BodyRecord& b);
   void RefreshBody(BodyRecord& b);  // remove and add again, so pairs are filtered anew
   void RefilterBody(BodyRecord& b);
   // A rule between layers changed; `lost` when pairs may have been cut.
@@ -233,6 +241,7 @@ struct Impl {
   // --- the step ---
   void PrepareStep(float dt);
   void CapSolvedSpin();
+  void SweepFastBodies(float dt);
   void WriteBack();
   void CheckJoints();
   void GatherContacts();

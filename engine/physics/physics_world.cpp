@@ -40,6 +40,9 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics->setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with drag
   dynamics->setForceUpdateAllAabbs(false);
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
+  // Bullet's motion clamp sweeps without our filters; the swept contacts made
+  // before the solver (DynamicsWorld::createPredictiveContacts) do the work.
+  dynamics->getDispatchInfo().m_useContinuous = false;
 }
 
 Impl::~Impl() {

@@ -42,6 +42,7 @@ void PhysicsWorld::FixedStep(float dt) {
   ++impl_->stepIndex;
   impl_->PrepareStep(dt);
   impl_->dynamics->stepSimulation(dt, 0, dt);
+  impl_->dynamics->ReleaseSweptContacts();
   impl_->WriteBack();
   impl_->CheckJoints();
   impl_->GatherContacts();

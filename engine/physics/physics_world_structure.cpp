@@ -37,6 +37,20 @@ float Volume(const Collider& c) {
   return 1.0f;
 }
 
+// Half the thickness of a collider: the radius of the ball a continuous sweep
+// may stand in for it with.
+float HalfThickness(const Collider& c) {
+  switch (c.shape()) {
+    case Collider::Shape::Box: {
+      const Vec3 s = static_cast<const BoxCollider&>(c).WorldSize();
+      return 0.5f * std::min({s.x, s.y, s.z});
+    }
+    case Collider::Shape::Sphere: return static_cast<const SphereCollider&>(c).WorldRadius();
+    case Collider::Shape::Capsule: return static_cast<const CapsuleCollider&>(c).WorldRadius();
+  }
+  return 0.0f;
+}
+
 btVector3 Factors(RigidbodyConstraints c, bool rotation) {
   using RC = RigidbodyConstraints;
   if (rotation)
@@ -300,6 +314,15 @@ void Impl::ApplyBodyProperties(BodyRecord& b) {
   b.info.layerBits = bits;
   b.info.collidesWith = CollidesWith(bits);
   body.setUserPointer(&b.info);
+  ApplyContinuous(b);
+}
+
+// Bullet's threshold and swept radius hold the body's setting; the sweeps
+// themselves are ours (physics_world_sweeps.cpp).
+void Impl::ApplyContinuous(BodyRecord& b) {
+  const float radius = b.rb->isKinematic_ ? 0.0f : std::max(0.0f, b.rb->EffectiveCcdRadius());
+  b.body->setCcdMotionThreshold(radius);
+  b.body->setCcdSweptSphereRadius(radius);
 }
 
 void Impl::RefreshBody(BodyRecord& b) {
@@ -362,6 +385,12 @@ void Impl::RebuildBody(BodyRecord& b) {
     c->offsetPosition = invRot * (c->collider->WorldCenter() - objPos);
     c->offsetRotation = Normalized(invRot * c->collider->WorldRotation());
     c->seenVersion = c->collider->transform().version();
+  }
+
+  b.ccdAutoRadius = 0.0f;
+  for (ColliderRecord* c : b.parts) {
+    const float half = std::max(1e-4f, HalfThickness(*c->collider));
+    b.ccdAutoRadius = b.ccdAutoRadius > 0.0f ? std::min(b.ccdAutoRadius, half) : half;
   }
 
   btCollisionShape* shape = nullptr;
