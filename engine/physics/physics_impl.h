@@ -1,6 +1,7 @@
 #pragma once
 // The Bullet side of the physics system. Internal to engine/physics: game code
 // never includes this header.
+#include "engine/debug/assert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"

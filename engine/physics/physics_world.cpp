@@ -18,6 +18,7 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   auto* a = static_cast<const ColliderRecord*>(s0->getUserPointer());
   auto* b = static_cast<const ColliderRecord*>(s1->getUserPointer());
   if (!a || !b) return true;
+  PELLOMAR_ASSERT(a->impl == b->impl, "compound children of two physics worlds were paired");
   return a->impl->CollidersMayCollide(*a, *b);
 }
 

@@ -23,7 +23,9 @@ ColliderRecord* Impl::ColliderFor(const btCollisionObject* o, int childIndex) co
   if (!shape->isCompound()) return nullptr;
   auto* compound = static_cast<const btCompoundShape*>(shape);
   if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
-  return static_cast<ColliderRecord*>(compound->getChildShape(childIndex)->getUserPointer());
+  auto* part = static_cast<ColliderRecord*>(compound->getChildShape(childIndex)->getUserPointer());
+  PELLOMAR_ASSERT(!part || (part->impl == this && part->body == info->body), "a compound child names a part of another body");
+  return part;
 }
 
 void Impl::PrepareContactMaterials() {
@@ -73,6 +75,7 @@ void Impl::PrepareContactMaterials() {
 }
 
 Event Impl::MakeEvent(const PairState& p, EventType type) const {
+  PELLOMAR_ASSERT(p.a && p.b && p.a->collider && p.b->collider, "a contact pair without its two colliders");
   Event e;
   e.a = Ref<Collider>(p.a->collider);
   e.b = Ref<Collider>(p.b->collider);

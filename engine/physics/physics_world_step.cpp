@@ -7,6 +7,8 @@ namespace engine {
 namespace physics_detail {
 
 void Impl::WriteBack() {
+  // Rebuilt before the step and nothing leaves during it: a stale order would write through freed bodies.
+  PELLOMAR_ASSERT(!writeOrderDirty, "the write-back order is stale after a step");
   for (BodyRecord* b : writeOrder) {
     if (!b->inWorld) continue;
     const bool moved = b->rb->isKinematic_ ? b->kinematicMoved : (b->wasActive || b->body->isActive());

@@ -93,11 +93,14 @@ void Impl::QueueExitsOf(ColliderRecord& c) {
 void Impl::RemoveCollider(Collider& c) {
   ColliderRecord* rec = c.record_;
   if (!rec) return;
+  PELLOMAR_ASSERT(rec->collider == &c && rec->impl == this, "the collider record of '{}' belongs elsewhere",
+                  c.gameObject().name());
   QueueExitsOf(*rec);
   DetachCollider(*rec);
   RemoveOwnObject(*rec);
   c.record_ = nullptr;
   auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& r) { return r.get() == rec; });
+  PELLOMAR_ASSERT(it != colliders.end(), "the collider on '{}' has a record this world does not own", c.gameObject().name());
   colliders.erase(it);
 }
 
@@ -138,6 +141,7 @@ void Impl::AddBody(Rigidbody& rb) {
 void Impl::RemoveBody(Rigidbody& rb) {
   BodyRecord* rec = rb.record_;
   if (!rec) return;
+  PELLOMAR_ASSERT(rec->rb == &rb, "the body record of '{}' belongs to another rigid body", rb.gameObject().name());
   if (rec->body) {
     rb.velocity_ = FromBt(rec->body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(rec->body->getAngularVelocity());
@@ -166,6 +170,7 @@ void Impl::RemoveBody(Rigidbody& rb) {
   }
   rb.record_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& r) { return r.get() == rec; });
+  PELLOMAR_ASSERT(it != bodies.end(), "the rigid body on '{}' has a record this world does not own", rb.gameObject().name());
   bodies.erase(it);
   attachmentsDirty = true;
   writeOrderDirty = true;
@@ -189,6 +194,7 @@ void Impl::RemoveJoint(Joint& j) {
   if (rec->b && rec->b->body) rec->b->body->activate(true);
   j.record_ = nullptr;
   auto it = std::find_if(joints.begin(), joints.end(), [&](auto& r) { return r.get() == rec; });
+  PELLOMAR_ASSERT(it != joints.end(), "the joint on '{}' has a record this world does not own", j.gameObject().name());
   joints.erase(it);
 }
 
@@ -375,6 +381,8 @@ void Impl::RebuildBody(BodyRecord& b) {
 
   // Offsets of the parts and triggers relative to the body's object.
   for (ColliderRecord* c : b.parts) {
+    PELLOMAR_ASSERT(c->body == &b && c->collider->record_ == c, "a part of '{}' belongs to another body",
+                    rb.gameObject().name());
     c->offsetPosition = invRot * (c->collider->WorldCenter() - objPos);
     c->offsetRotation = Normalized(invRot * c->collider->WorldRotation());
     c->shape = MakeShape(*c);
