@@ -111,6 +111,8 @@ struct JointRecord {
   bool framesDirty = false;  // only move its frames
   bool broken = false;
   float builtStep = 0.0f;
+  bool fixed = false;  // a FixedJoint, whose mass scales the solver honours
+  float builtMassScale = 1.0f, builtConnectedMassScale = 1.0f;
   bool warnedNoBody = false;
 };
 

@@ -80,6 +80,12 @@ void Impl::PrepareStep(float dt) {
   for (auto& b : bodies)
     if (b->inWorld && !b->triggers.empty()) PlaceTriggers(*b);
   for (auto& j : joints) {
+    if (j->constraint && j->fixed &&
+        (j->joint->massScale != j->builtMassScale || j->joint->connectedMassScale != j->builtConnectedMassScale)) {
+      // Mass scales set by code since the joint was built.
+      RebuildJoint(*j);
+      continue;
+    }
     if (!j->constraint || !std::isfinite(j->joint->breakForce_) || j->builtStep == dt) continue;
     j->constraint->setBreakingImpulseThreshold(j->joint->breakForce_ * dt);
     j->builtStep = dt;

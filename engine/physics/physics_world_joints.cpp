@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/fixed_joint.h"
+#include "engine/physics/mass_scaled_fixed_constraint.h"
 #include "engine/physics/physics_impl.h"
 #include "engine/scene/world.h"
 
@@ -27,6 +28,13 @@ btMatrix3x3 JointBasis(const Vec3& axisIn, const Vec3& swingIn) {
   return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
+
+// Code may set the scales at any time; nonsense is held at 1 until Sanitize says so.
+float SafeScale(float scale) { return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f; }
+
+bool ScalesMasses(const Joint& j) {
+  return dynamic_cast<const FixedJoint*>(&j) && (SafeScale(j.massScale) != 1.0f || SafeScale(j.connectedMassScale) != 1.0f);
+}
 
 }  // namespace
 
@@ -123,11 +131,17 @@ void Impl::RebuildJoint(JointRecord& jr) {
     const float twistSpan = 0.5f * (cj->highTwistLimit().limit - cj->lowTwistLimit().limit) * kDeg2Rad;
     cone->setLimit(cj->swing1Limit().limit * kDeg2Rad, cj->swing2Limit().limit * kDeg2Rad, twistSpan);
     jr.constraint = std::move(cone);
+  } else if (ScalesMasses(j)) {
+    jr.constraint = std::make_unique<MassScaledFixedConstraint>(bodyA, bodyB, frameA, frameB, SafeScale(j.massScale),
+                                                                SafeScale(j.connectedMassScale));
   } else {
     auto fixed = std::make_unique<btFixedConstraint>(bodyA, bodyB, frameA, frameB);
     for (int axisIndex = 0; axisIndex < 6; ++axisIndex) fixed->setParam(BT_CONSTRAINT_STOP_ERP, 0.8f, axisIndex);
     jr.constraint = std::move(fixed);
   }
+  jr.fixed = dynamic_cast<FixedJoint*>(&j) != nullptr;
+  jr.builtMassScale = j.massScale;
+  jr.builtConnectedMassScale = j.connectedMassScale;
   if (std::isfinite(j.breakForce_)) jr.constraint->setBreakingImpulseThreshold(j.breakForce_ * lastStep);
   jr.builtStep = lastStep;
   dynamics->addConstraint(jr.constraint.get(), !j.enableCollision);
@@ -144,6 +158,8 @@ void Impl::UpdateJointFrames(JointRecord& jr) {
     cone->setFrames(frameA, frameB);
   else if (auto* six = dynamic_cast<btGeneric6DofSpring2Constraint*>(jr.constraint.get()))
     six->setFrames(frameA, frameB);
+  else if (auto* scaled = dynamic_cast<MassScaledFixedConstraint*>(jr.constraint.get()))
+    scaled->setFrames(frameA, frameB);
   jr.a->body->activate(true);
   if (jr.b) jr.b->body->activate(true);
 }
