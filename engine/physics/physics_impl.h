@@ -85,7 +85,6 @@ struct BodyRecord {
   int depth = 0;
   bool dirty = true;
   bool refilter = false;  // a layer rule changed: pairs are filtered anew, the shape is kept
-  bool wakeOnRefilter = false;
   bool inWorld = false;
   bool movePosition = false, moveRotation = false;
   Vec3 movePositionTarget{0.0f};
@@ -226,9 +225,8 @@ struct Impl {
   void ApplyBodyProperties(BodyRecord& b);
   static void ApplyContinuous(BodyRecord& b);
   void RefreshBody(BodyRecord& b);  // remove and add again, so pairs are filtered anew
-  void RefilterBody(BodyRecord& b);
-  // A rule between layers changed; `lost` when pairs may have been cut.
-  void RefilterLayers(uint32_t layerBits, bool lost);
+  // A rule between these layers changed.
+  void RefilterLayers(uint32_t layerBits);
   void RebuildOwnObject(ColliderRecord& c);
   void RebuildJoint(JointRecord& j);
   void UpdateJointFrames(JointRecord& j);

@@ -42,12 +42,9 @@ bool Impl::ObjectsMayCollide(const ObjectInfo& a, const ObjectInfo& b) const {
 }
 
 // Only what sits on one of the two layers is filtered again.
-void Impl::RefilterLayers(uint32_t layerBits, bool lost) {
-  for (auto& b : bodies) {
-    if ((b->info.layerBits & layerBits) == 0) continue;
-    b->refilter = true;
-    b->wakeOnRefilter = b->wakeOnRefilter || lost;
-  }
+void Impl::RefilterLayers(uint32_t layerBits) {
+  for (auto& b : bodies)
+    if (b->info.layerBits & layerBits) b->refilter = true;
   for (auto& c : colliders)
     if (c->placement != Placement::Part && (LayerBit(c->layer) & layerBits)) c->objectDirty = true;
 }
@@ -72,7 +69,7 @@ void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
   // A rule already in place (or refused) changes nothing: nothing is
   // refiltered, nothing woken.
   if (!impl_->layers.SetIgnore(a, b, ignore)) return;
-  impl_->RefilterLayers(physics_detail::LayerBit(a) | physics_detail::LayerBit(b), ignore);
+  impl_->RefilterLayers(physics_detail::LayerBit(a) | physics_detail::LayerBit(b));
 }
 
 bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {

@@ -343,25 +343,6 @@ void Impl::RefreshBody(BodyRecord& b) {
   b.body->activate(true);
 }
 
-// Out of the world and back with its filter data renewed, so Bullet pairs it
-// anew; a sleeping body keeps sleeping unless it may have lost a support.
-void Impl::RefilterBody(BodyRecord& b) {
-  const bool wake = b.wakeOnRefilter;
-  b.refilter = b.wakeOnRefilter = false;
-  if (!b.inWorld) return;
-  const int state = b.body->getActivationState();
-  const btScalar sleepTime = b.body->getDeactivationTime();
-  dynamics->removeRigidBody(b.body.get());
-  ApplyBodyProperties(b);
-  dynamics->addRigidBody(b.body.get(), -1, -1);
-  if (wake) {
-    b.body->activate(true);
-  } else {
-    b.body->forceActivationState(state);
-    b.body->setDeactivationTime(sleepTime);
-  }
-}
-
 void Impl::RebuildBody(BodyRecord& b) {
   Rigidbody& rb = *b.rb;
   Transform& t = rb.transform();
@@ -465,7 +446,7 @@ void Impl::RebuildBody(BodyRecord& b) {
   b.body->setInterpolationAngularVelocity(b.body->getAngularVelocity());
   b.seenVersion = t.version();
   b.dirty = false;
-  b.refilter = b.wakeOnRefilter = false;
+  b.refilter = false;
   MarkJointsOf(&b);
 }
 
@@ -554,8 +535,13 @@ void Impl::ApplyStructure() {
   for (auto& b : bodies) {
     if (b->dirty)
       RebuildBody(*b);
-    else if (b->refilter)
-      RefilterBody(*b);
+    else if (b->refilter && b->inWorld) {
+      // Out of the world and back with its filter data renewed, so Bullet
+      // pairs it anew. It wakes: a sleeping body finds its contacts again
+      // only awake, and may have lost what held it up.
+      b->refilter = false;
+      RefreshBody(*b);
+    }
   }
   for (auto& c : colliders)
     if (c->placement != Placement::Part && (c->objectDirty || !c->inWorld)) RebuildOwnObject(*c);

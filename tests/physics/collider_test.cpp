@@ -219,17 +219,18 @@ struct LayerRuleCase {
   const char* what;
   int layerA, layerB;
   bool ignore;
-  bool staysAsleep;  // false: it falls through the ground
+  bool wakesTheCrate;
+  bool fallsThrough;
 };
 
 // A crate asleep on the ground, both on the default layer, meets rule changes.
 TEST_F(ColliderTest, LayerRulesRefilterOnlyWhatTheyChange) {
   const int weapon = Layers::NameToLayer("Weapon");
   const LayerRuleCase cases[] = {
-      {"a rule already in place", Layers::kDefault, weapon, false, true},
-      {"a rule between other layers", weapon, 3, true, true},
-      {"a rule that only adds pairs", weapon, Layers::kDefault, false, true},
-      {"a rule that cuts the crate from the ground", Layers::kDefault, Layers::kDefault, true, false},
+      {"a rule already in place", Layers::kDefault, weapon, false, false, false},
+      {"a rule between other layers", weapon, 3, true, false, false},
+      {"a rule that adds pairs to the crate's layer", weapon, Layers::kDefault, false, true, false},
+      {"a rule that cuts the crate from the ground", Layers::kDefault, Layers::kDefault, true, true, true},
   };
   for (const LayerRuleCase& c : cases) {
     driver.ResetWorld();
@@ -242,9 +243,10 @@ TEST_F(ColliderTest, LayerRulesRefilterOnlyWhatTheyChange) {
     physics().IgnoreLayerCollision(c.layerA, c.layerB, c.ignore);
     physics().IgnoreLayerCollision(c.layerA, c.layerB, c.ignore);  // again: nothing changes
     EXPECT_EQ(physics().GetIgnoreLayerCollision(c.layerA, c.layerB), c.ignore);
+    Steps(1);
+    EXPECT_EQ(crate->IsSleeping(), !c.wakesTheCrate);
     Steps(40);
-    EXPECT_EQ(crate->IsSleeping(), c.staysAsleep);
-    EXPECT_EQ(crate->transform().position().y > 0.4f, c.staysAsleep);
+    EXPECT_EQ(crate->transform().position().y < 0.4f, c.fallsThrough);
   }
 }
 
