@@ -24,7 +24,8 @@ ColliderRecord* Impl::ColliderFor(const btCollisionObject* o, int childIndex) co
   auto* compound = static_cast<const btCompoundShape*>(shape);
   if (childIndex < 0 || childIndex >= compound->getNumChildShapes()) return nullptr;
   auto* part = static_cast<ColliderRecord*>(compound->getChildShape(childIndex)->getUserPointer());
-  PELLOMAR_ASSERT(!part || (part->impl == this && part->body == info->body), "a compound child names a part of another body");
+  PELLOMAR_ASSERT(!part || (part->impl == this && part->body == info->body),
+                  "a compound child names a part of another body");
   return part;
 }
 

@@ -28,12 +28,12 @@ btMatrix3x3 JointBasis(const Vec3& axisIn, const Vec3& swingIn) {
   return btMatrix3x3(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
 }
 
-
 // Code may set the scales at any time; nonsense is held at 1 until Sanitize says so.
 float SafeScale(float scale) { return scale > 0.0f && std::isfinite(scale) ? scale : 1.0f; }
 
 bool ScalesMasses(const Joint& j) {
-  return dynamic_cast<const FixedJoint*>(&j) && (SafeScale(j.massScale) != 1.0f || SafeScale(j.connectedMassScale) != 1.0f);
+  return dynamic_cast<const FixedJoint*>(&j) &&
+         (SafeScale(j.massScale) != 1.0f || SafeScale(j.connectedMassScale) != 1.0f);
 }
 
 }  // namespace

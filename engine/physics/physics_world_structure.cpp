@@ -60,7 +60,6 @@ btVector3 Factors(RigidbodyConstraints c, bool rotation) {
           HasFlag(c, RC::FreezePositionZ) ? 0.0f : 1.0f};
 }
 
-
 }  // namespace
 
 // --- registration from the components ---
@@ -100,7 +99,8 @@ void Impl::RemoveCollider(Collider& c) {
   RemoveOwnObject(*rec);
   c.record_ = nullptr;
   auto it = std::find_if(colliders.begin(), colliders.end(), [&](auto& r) { return r.get() == rec; });
-  PELLOMAR_ASSERT(it != colliders.end(), "the collider on '{}' has a record this world does not own", c.gameObject().name());
+  PELLOMAR_ASSERT(it != colliders.end(), "the collider on '{}' has a record this world does not own",
+                  c.gameObject().name());
   colliders.erase(it);
 }
 
@@ -170,7 +170,8 @@ void Impl::RemoveBody(Rigidbody& rb) {
   }
   rb.record_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& r) { return r.get() == rec; });
-  PELLOMAR_ASSERT(it != bodies.end(), "the rigid body on '{}' has a record this world does not own", rb.gameObject().name());
+  PELLOMAR_ASSERT(it != bodies.end(), "the rigid body on '{}' has a record this world does not own",
+                  rb.gameObject().name());
   bodies.erase(it);
   attachmentsDirty = true;
   writeOrderDirty = true;
@@ -194,7 +195,8 @@ void Impl::RemoveJoint(Joint& j) {
   if (rec->b && rec->b->body) rec->b->body->activate(true);
   j.record_ = nullptr;
   auto it = std::find_if(joints.begin(), joints.end(), [&](auto& r) { return r.get() == rec; });
-  PELLOMAR_ASSERT(it != joints.end(), "the joint on '{}' has a record this world does not own", j.gameObject().name());
+  PELLOMAR_ASSERT(it != joints.end(), "the joint on '{}' has a record this world does not own",
+                  j.gameObject().name());
   joints.erase(it);
 }
 

@@ -78,7 +78,8 @@ void PhysicsWorld::Validate(std::vector<std::string>& problems) const {
       report(fmt::format("the collider on '{}' belongs to a body that left", name));
       continue;
     }
-    if (c.placement == Placement::Part && !c.body) report(fmt::format("the collider on '{}' is a part of no body", name));
+    if (c.placement == Placement::Part && !c.body)
+      report(fmt::format("the collider on '{}' is a part of no body", name));
     if (c.object && c.object->getUserPointer() != &c.info)
       report(fmt::format("the Bullet object of the collider on '{}' points to another record", name));
     // The body it belongs to, unless a change waits for the next step.
