@@ -28,13 +28,6 @@ namespace game {
 
 using engine::Vec3;
 
-namespace {
-constexpr std::string_view kEnemyLayer = "Enemy";
-}  // namespace
-
-// The layer of the enemies' player-detecting spheres.
-const char* const kEnemyTriggerLayer = "EnemyTrigger";
-
 void EnemyController::Limb::VisitFields(engine::FieldVisitor& v) {
   v.Field("name", name);
   v.Field("animation", animation);
@@ -115,27 +108,6 @@ void EnemyController::Awake() {
   }
   for (engine::Collider* t : carried)
     for (engine::Collider* o : own) engine::Physics::IgnoreCollision(*t, *o);
-
-  ApplyEnemyLayerRules(world());
-}
-
-void ApplyEnemyLayerRules(engine::World& world) {
-  engine::PhysicsWorld& physics = world.GetSystem<engine::PhysicsWorld>();
-  const int enemy = engine::Layers::NameToLayer(kEnemyLayer);
-  const int trigger = engine::Layers::NameToLayer(kEnemyTriggerLayer);
-  const int ragdoll = engine::Layers::NameToLayer("Ragdoll");
-  auto ignore = [&](int a, int b) {
-    if (a >= 0 && b >= 0) physics.IgnoreLayerCollision(a, b);
-  };
-  // The animated body is an invisible walker: the player's weapon, its tip,
-  // the player and every ragdoll meet the ragdoll, never the body under it.
-  for (std::string_view other : {layers::kWeapon, std::string_view("Player"), std::string_view("Ragdoll")})
-    ignore(enemy, engine::Layers::NameToLayer(other));
-  // The sphere that waits for the player need not hear about other enemies,
-  // their limbs, the floor or the weapon sweeping through it.
-  for (int other : {ragdoll, enemy, trigger, engine::Layers::NameToLayer("Ground"),
-                    engine::Layers::NameToLayer(layers::kWeapon)})
-    ignore(trigger, other);
 }
 
 void EnemyController::Start() {
