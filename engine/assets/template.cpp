@@ -118,7 +118,9 @@ class Template::Parser {
       }
       if (spec.inside.empty()) return it->second;
       if (GameObject* found = t_.FindByIds(spec.id, spec.inside)) return found;
-      why = fmt::format("no object of the copy placed as id {} has ids {}", spec.id, spec.Where());
+      std::string inside;
+      for (uint64_t i : spec.inside) inside += fmt::format("{}{}", inside.empty() ? "" : "/", i);
+      why = fmt::format("the copy placed as id {} has no object {} in its template", spec.id, inside);
       return nullptr;
     }
     const std::string& p = spec.path;
@@ -159,7 +161,8 @@ class Template::Parser {
     GameObject* go = nullptr;
     if (placed) {
       // A copy of another template; unnamed, it keeps that template's root name.
-      go = expander_.Place(*placedKey, parent, fmt::format("{}: template", parentPath.empty() ? where : parentPath + "/" + name));
+      const std::string label = !named ? where : parentPath.empty() ? name : parentPath + "/" + name;
+      go = expander_.Place(*placedKey, parent, label + ": template");
       if (!go) return nullptr;
       if (named) go->SetName(name);
       name = go->name();
