@@ -389,18 +389,23 @@ GameObject* Template::FindByIds(uint64_t id, std::span<const uint64_t> inside) c
   return copy == placed.copyOf.end() ? nullptr : copy->second;
 }
 
+void Template::RecordIfEditing(GameObject* copy) const {
+  // Editing tools that copy templates have their copies written back as placements.
+  if (!copy || !Editing::IsActive()) return;
+  if (auto self = weak_from_this().lock()) Editing::RecordPlacement({copy, std::move(self)});
+}
+
 GameObject* Template::Instantiate(World& world, Transform* parent) const {
   if (roots_.empty()) return nullptr;
   GameObject* copy = ObjectCopier::Copy(*roots_.front(), world, {parent, nullptr, nullptr});
-  // Editing tools that copy templates have their copies written back as placements.
-  if (Editing::IsActive()) Editing::RecordPlacement({copy, shared_from_this()});
+  RecordIfEditing(copy);
   return copy;
 }
 
 GameObject* Template::Instantiate(World& world, const Vec3& position, const Quat& rotation, Transform* parent) const {
   if (roots_.empty()) return nullptr;
   GameObject* copy = ObjectCopier::Copy(*roots_.front(), world, {parent, &position, &rotation});
-  if (Editing::IsActive()) Editing::RecordPlacement({copy, shared_from_this()});
+  RecordIfEditing(copy);
   return copy;
 }
 

@@ -76,6 +76,7 @@ class Template : public std::enable_shared_from_this<Template> {
 
  private:
   Template();
+  void RecordIfEditing(GameObject* copy) const;
   class Parser;
   friend class NestedTemplateExpander;
 

@@ -32,7 +32,8 @@ constexpr const char* kLevel = R"({"root": {"id": 1, "name": "Level",
     {"id": 2, "name": "Post"},
     {"id": 10, "name": "Left", "template": "Assets/Prefabs/Grunt", "position": [-1, 0, 5], "rotation": [0, 180, 0],
      "overrides": {"": {"Walker": {"moveSpeed": 7}},
-                   "Body/Head": {"Walker": {"hits": 5, "target": 2}},
+                   "Body/Head": {"Walker": {"hits": 5, "target": 2,
+                                 "onDie": [{"target": 2, "method": "SetActive", "argument": false}]}},
                    "Body": {"Transform": {"position": [0, 1, 0]}, "GameObject": {"active": false}}}},
     {"id": 11, "template": "Assets/Prefabs/Grunt", "position": [1, 0, 5]}]}})";
 
@@ -101,8 +102,10 @@ TEST_F(PlacedTemplateTest, ReferencesIntoAndOutOfPlacedCopiesRemapToEachCopy) {
     EXPECT_EQ(WalkerAt(*left, "")->target.get(), At(*left, "Body"));
     EXPECT_EQ(WalkerAt(*left, "")->buddy.get(), WalkerAt(*left, "Body/Head"));
     EXPECT_EQ(WalkerAt(*plain, "")->target.get(), At(*plain, "Body"));
-    // From inside a copy out to the level (an override).
+    // From inside a copy out to the level (overrides: a field and a bound action).
     EXPECT_EQ(WalkerAt(*left, "Body/Head")->target.get(), At(*copy, "Post"));
+    ASSERT_EQ(WalkerAt(*left, "Body/Head")->onDie.actions.size(), 1u);
+    EXPECT_EQ(WalkerAt(*left, "Body/Head")->onDie.actions[0].target.get(), At(*copy, "Post"));
     // From the level into the copies: by ids [placement, id inside] and by path.
     Walker* own = copy->GetComponent<Walker>();
     EXPECT_EQ(own->target.get(), At(*left, "Body/Head"));
@@ -223,7 +226,8 @@ TEST_F(PlacedTemplateTest, WritingKeepsPlacementsWithOnlyWhatDiffers) {
   EXPECT_EQ(left["id"], 10);
   EXPECT_EQ(left["overrides"], Json::parse(R"({"": {"Walker": {"moveSpeed": 7}},
       "Body": {"GameObject": {"active": false}, "Transform": {"position": [0, 1, 0]}},
-      "Body/Head": {"Walker": {"hits": 5, "target": 2}}})"));
+      "Body/Head": {"Walker": {"hits": 5, "target": 2,
+                    "onDie": [{"target": 2, "method": "SetActive", "argument": false}]}}})"));
   const Json& plain = written["root"]["children"][2];
   EXPECT_EQ(plain["name"], "Grunt");
   EXPECT_FALSE(plain.contains("overrides"));
