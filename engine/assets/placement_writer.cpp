@@ -12,7 +12,8 @@ namespace {
 
 using Json = PlacementWriter::Json;
 
-bool SameShape(const GameObject& copy, const GameObject& prototype, PlacementWriter::Pairs& pairs) {
+// `root`: the copy's root, which may have more children than the prototype's.
+bool SameShape(const GameObject& copy, const GameObject& prototype, PlacementWriter::Pairs& pairs, bool root) {
   const auto& a = copy.components();
   const auto& b = prototype.components();
   if (a.size() != b.size()) return false;
@@ -20,10 +21,10 @@ bool SameShape(const GameObject& copy, const GameObject& prototype, PlacementWri
     if (std::string_view(a[i]->TypeName()) != b[i]->TypeName()) return false;
   const Transform& ct = copy.transform();
   const Transform& pt = prototype.transform();
-  if (ct.childCount() != pt.childCount()) return false;
+  if (root ? ct.childCount() < pt.childCount() : ct.childCount() != pt.childCount()) return false;
   pairs.emplace_back(&copy, &prototype);
-  for (size_t i = 0; i < ct.childCount(); ++i)
-    if (!SameShape(ct.GetChild(i)->gameObject(), pt.GetChild(i)->gameObject(), pairs)) return false;
+  for (size_t i = 0; i < pt.childCount(); ++i)
+    if (!SameShape(ct.GetChild(i)->gameObject(), pt.GetChild(i)->gameObject(), pairs, false)) return false;
   return true;
 }
 
@@ -53,7 +54,7 @@ std::string ComponentKey(const GameObject& go, size_t index) {
 
 bool PlacementWriter::Match(const GameObject& copy, const GameObject& prototype, Pairs& pairs) {
   pairs.clear();
-  if (!SameShape(copy, prototype, pairs)) {
+  if (!SameShape(copy, prototype, pairs, true)) {
     pairs.clear();
     return false;
   }

@@ -210,14 +210,14 @@ class Template::Parser {
         placement[k] = v;
       } else if (k == "components" && !placed) {
         components = &v;
-      } else if (k == "children" && !placed) {
-        children = &v;
+      } else if (k == "children") {
+        children = &v;  // on a placement: more objects under the copy's root, after its own
       } else if (k == "overrides" && placed) {
         overrides = &v;
       } else if (placed) {
         errors_.Add(file, path + ": " + k,
                     "unknown key for a placed template (expected id, name, template, tag, layer, active, position, "
-                    "rotation, scale, overrides)");
+                    "rotation, scale, overrides, children)");
       } else {
         errors_.Add(file, path + ": " + k,
                     "unknown key (expected id, name, tag, layer, active, position, rotation, scale, components, "

@@ -50,8 +50,18 @@ class Writer {
 
   void AssignIds(const GameObject& go) {
     if (!ids_.count(&go)) ids_[&go] = next_++;
-    if (placed_.count(&go)) return;  // objects of a placed copy are named through it
-    for (Transform* c : go.transform().children()) AssignIds(c->gameObject());
+    // Objects of a placed copy are named through it; children added to its root are the file's own.
+    for (const GameObject* c : OwnChildren(go)) AssignIds(*c);
+  }
+
+  // The children written under `go`: all of them, or for a placed copy those after its template's.
+  std::vector<const GameObject*> OwnChildren(const GameObject& go) const {
+    const auto& all = go.transform().children();
+    size_t from = 0;
+    if (auto p = placed_.find(&go); p != placed_.end()) from = p->second.copy.source->roots().front()->transform().childCount();
+    std::vector<const GameObject*> out;
+    for (size_t i = from; i < all.size(); ++i) out.push_back(&all[i]->gameObject());
+    return out;
   }
 
   Json Node(const GameObject& go) {
@@ -60,6 +70,9 @@ class Writer {
       n["id"] = ids_.at(&go);
       Json rest = PlacementWriter::Write(p->second.copy, p->second.pairs, RefWriter());
       for (auto it = rest.begin(); it != rest.end(); ++it) n[it.key()] = std::move(it.value());
+      Json children = Json::array();
+      for (const GameObject* c : OwnChildren(go)) children.push_back(Node(*c));
+      if (!children.empty()) n["children"] = std::move(children);
       return n;
     }
     Json n = Json::object();

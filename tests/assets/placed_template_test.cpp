@@ -1,9 +1,10 @@
 // Templates that place copies of other templates: overrides, references into
-// and out of a placed copy, placements inside placements, refused files and
-// writing placements back.
+// and out of a placed copy, placements inside placements, refused files,
+// writing placements back and checking them.
 #include "content_fixture.h"
 #include "engine/assets/edit_command.h"
 #include "engine/assets/template_writer.h"
+#include "engine/assets/validate_command.h"
 
 #include <gmock/gmock.h>
 
@@ -203,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlacement{"bad value",
                      R"({"name": "E", "template": "Assets/Prefabs/Grunt", "overrides": {"": {"Walker": {"moveSpeed": "x"}}}})",
                      "test.json: Level/E: Walker.moveSpeed: expected a number, got \"x\""},
-        BadPlacement{"children on a placement", R"({"name": "E", "template": "Assets/Prefabs/Grunt", "children": []})",
-                     "test.json: Level/E: children: unknown key for a placed template (expected id, name, template, "
-                     "tag, layer, active, position, rotation, scale, overrides)"},
+        BadPlacement{"components on a placement", R"({"name": "E", "template": "Assets/Prefabs/Grunt", "components": []})",
+                     "test.json: Level/E: components: unknown key for a placed template (expected id, name, template, "
+                     "tag, layer, active, position, rotation, scale, overrides, children)"},
         BadPlacement{"reference to nothing inside",
                      R"({"id": 4, "name": "E", "template": "Assets/Prefabs/Grunt", "overrides": {"": {"Walker": {"target": [4, 99]}}}})",
                      "test.json: Level/E: Walker.target: reference id 4/99 resolves to nothing: the copy placed as id "
@@ -260,6 +261,40 @@ TEST_F(PlacedTemplateTest, ACopyThatNoLongerMatchesItsTemplateIsWrittenInFull) {
   EXPECT_EQ(written["root"]["children"][2]["template"], "Assets/Prefabs/Grunt");
 }
 
+TEST_F(PlacedTemplateTest, ChildrenAddedUnderAPlacedRootAreWrittenAsThePlacementsChildren) {
+  auto level = ParseOk(kLevel);
+  ASSERT_TRUE(level);
+  World world;
+  GameObject* holder = world.CreateObject("Holder");
+  holder->SetActive(false);
+  ObjectCopier::Pairs pairs;
+  GameObject* copy = ObjectCopier::Copy(*level->roots().front(), world, {&holder->transform(), nullptr, nullptr}, &pairs);
+  GameObject* left = At(*copy, "Left");
+  GameObject* door = world.CreateObject("Door", &left->transform());
+  door->AddComponent<Walker>()->target = Ref<GameObject>(At(*left, "Body/Head"));
+  PlacedCopies placed;
+  TemplateWriter::Ids ids;
+  for (auto& [src, dst] : pairs) {
+    if (uint64_t id = level->IdOf(*src)) ids[dst] = id;
+    for (const PlacedTemplate& p : level->placements())
+      if (src == p.root) placed.push_back({dst, p.source});
+  }
+  const Json written = TemplateWriter::WriteTemplate(*copy, ids, placed);
+  const Json& node = written["root"]["children"][1];
+  EXPECT_EQ(node["template"], "Assets/Prefabs/Grunt");
+  ASSERT_EQ(node["children"].size(), 1u);
+  EXPECT_EQ(node["children"][0]["name"], "Door");
+  EXPECT_EQ(node["children"][0]["components"][0]["fields"]["target"], Json::parse("[10, 3]"));
+
+  auto again = ParseOk(TemplateWriter::ToText(written));
+  ASSERT_TRUE(again);
+  GameObject& root = *again->roots().front();
+  Transform* read = root.transform().Find("Left");
+  ASSERT_EQ(read->childCount(), 2u);  // the template's Body, then the door
+  EXPECT_EQ(read->GetChild(1)->gameObject().name(), "Door");
+  EXPECT_EQ(read->GetChild(1)->gameObject().GetComponent<Walker>()->target.get(), At(root, "Left/Body/Head"));
+}
+
 TEST_F(PlacedTemplateTest, TheEditingToolKeepsPlacementsAndWritesEditsInsideThemAsOverrides) {
   const auto file = Write("Levels/L.json", kLevel);
   std::ostringstream out;
@@ -272,6 +307,19 @@ TEST_F(PlacedTemplateTest, TheEditingToolKeepsPlacementsAndWritesEditsInsideThem
   std::ostringstream check;
   EXPECT_EQ(RunEdit({file.string(), {}, {}, ""}, check), 0) << check.str();
   EXPECT_EQ(nlohmann::json::parse(Read(file)), doc);
+}
+
+TEST_F(PlacedTemplateTest, ValidateChecksPlacements) {
+  const auto good = Write("Levels/Good.json", kLevel);
+  const auto bad = Write("Levels/Bad.json", R"({"root": {"name": "L", "children": [
+      {"name": "E", "template": "Assets/Prefabs/Grunt", "overrides": {"Body/Head": {"Walker": {"hits": "x"}}}}]}})");
+  std::ostringstream out;
+  EXPECT_EQ(RunValidate({good.string()}, out), 0);
+  EXPECT_EQ(out.str(), "ok\n");
+  std::ostringstream badOut;
+  EXPECT_EQ(RunValidate({good.string(), bad.string()}, badOut), 1);
+  EXPECT_EQ(badOut.str(), bad.string() + ": L/E/Body/Head: Walker.hits: expected a whole number from -2147483648 to "
+                                         "2147483647, got \"x\"\n");
 }
 
 }  // namespace
