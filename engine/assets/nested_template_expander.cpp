@@ -73,6 +73,12 @@ GameObject* NestedTemplateExpander::Place(const Json& resourcePath, Transform* p
     errors_.Add(file, place, fmt::format("expected a template (one root) to place, '{}' is a scene", path));
     return nullptr;
   }
+  if (into_.objectCount() + source->objectCount() > kMaxObjects) {
+    errors_.Add(file, place,
+                fmt::format("expected at most {} objects in one template; placing '{}' ({} objects) would make {}",
+                            kMaxObjects, path, source->objectCount(), into_.objectCount() + source->objectCount()));
+    return nullptr;
+  }
   ObjectCopier::Pairs pairs;
   GameObject* root = ObjectCopier::Copy(*source->roots().front(), *into_.world_, {parent, nullptr, nullptr}, &pairs);
   const size_t index = into_.placements_.size();

@@ -33,6 +33,9 @@ class NestedTemplateExpander {
 
   // Placements inside placements inside ... at most this deep.
   static constexpr int kMaxNesting = 16;
+  // A template's objects, placed copies included, at most this many: a few
+  // small files that place each other many times over cannot eat the memory.
+  static constexpr size_t kMaxObjects = 100000;
 
  private:
   void OverrideObject(const Json& byType, GameObject& target, const std::string& objectPath);

@@ -164,6 +164,24 @@ TEST_F(PlacedTemplateTest, ACycleOfPlacementsIsRefusedNamingTheFileAndThePlace) 
   EXPECT_TRUE(Resources::Loaded<Template>().empty());
 }
 
+TEST_F(PlacedTemplateTest, FilesThatMultiplyEachOtherPastTheObjectLimitAreRefused) {
+  // A root and nine parts; each file after it places the one before ten times.
+  std::string parts;
+  for (int i = 0; i < 9; ++i) parts += std::string(i ? ", " : "") + R"({"name": "Part"})";
+  Write("Prefabs/T0.json", R"({"root": {"name": "T0", "children": [)" + parts + "]}}");
+  for (int level = 1; level <= 4; ++level) {
+    std::string placed;
+    for (int i = 0; i < 10; ++i)
+      placed += fmt::format("{}{{\"template\": \"Assets/Prefabs/T{}\"}}", i ? ", " : "", level - 1);
+    Write(fmt::format("Prefabs/T{}.json", level), fmt::format(R"({{"root": {{"name": "T{}", "children": [{}]}}}})", level, placed));
+  }
+  LoadErrors errors;
+  ASSERT_TRUE(Resources::Load<Template>("Assets/Prefabs/T3", errors)) << ::testing::PrintToString(errors.Lines());
+  EXPECT_EQ(Resources::Load<Template>("Assets/Prefabs/T4", errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors.Lines());
+  EXPECT_THAT(errors.Lines().front(), HasSubstr("T4: children[9]: template: expected at most 100000 objects in one template"));
+}
+
 struct BadPlacement {
   const char* what;
   std::string child;  // the placement under the level's root
