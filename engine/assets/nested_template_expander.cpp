@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 #include <utility>
 #include <vector>
@@ -16,7 +17,8 @@
 namespace engine {
 namespace {
 
-// How deep the placement being read is, across the nested loads it starts.
+// How deep the placement being read is, across the nested loads it starts
+// (templates already loaded count by their own placementDepth_).
 thread_local int nesting = 0;
 
 struct NestingScope {
@@ -69,6 +71,10 @@ GameObject* NestedTemplateExpander::Place(const Json& resourcePath, Transform* p
     }
     return nullptr;
   }
+  if (source->placementDepth_ + 1 > kMaxNesting) {
+    errors_.Add(file, place, fmt::format("expected placed templates at most {} deep; '{}' is placed deeper", kMaxNesting, path));
+    return nullptr;
+  }
   if (source->isScene() || source->roots().size() != 1) {
     errors_.Add(file, place, fmt::format("expected a template (one root) to place, '{}' is a scene", path));
     return nullptr;
@@ -91,6 +97,7 @@ GameObject* NestedTemplateExpander::Place(const Json& resourcePath, Transform* p
   // The root is counted with the file's own objects.
   into_.unnumbered_ += pairs.size() - 1;
   into_.placements_.push_back(std::move(placed));
+  into_.placementDepth_ = std::max(into_.placementDepth_, source->placementDepth_ + 1);
   return root;
 }
 

@@ -88,6 +88,7 @@ class Template : public std::enable_shared_from_this<Template> {
   std::vector<PlacedTemplate> placements_;
   // Each object of a placed copy: its placement and the prototype it copies.
   std::unordered_map<const GameObject*, std::pair<size_t, const GameObject*>> placedFrom_;
+  int placementDepth_ = 0;  // placements inside placements ... within this template
   size_t unnumbered_ = 0;
   SceneSettings settings_;
   bool isScene_ = false;

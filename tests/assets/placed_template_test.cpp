@@ -182,6 +182,25 @@ TEST_F(PlacedTemplateTest, FilesThatMultiplyEachOtherPastTheObjectLimitAreRefuse
   EXPECT_THAT(errors.Lines().front(), HasSubstr("T4: children[9]: template: expected at most 100000 objects in one template"));
 }
 
+TEST_F(PlacedTemplateTest, PlacementsDeeperThanTheLimitAreRefusedLoadedFreshOrAlreadyHeld) {
+  // D0 is one object; every D(n) places D(n-1).
+  Write("Prefabs/D0.json", R"({"root": {"name": "D0"}})");
+  for (int n = 1; n <= 17; ++n)
+    Write(fmt::format("Prefabs/D{}.json", n),
+          fmt::format(R"({{"root": {{"name": "D{}", "children": [{{"template": "Assets/Prefabs/D{}"}}]}}}})", n, n - 1));
+  LoadErrors fresh;
+  EXPECT_EQ(Resources::Load<Template>("Assets/Prefabs/D17", fresh), nullptr);
+  ASSERT_FALSE(fresh.empty());
+  EXPECT_THAT(fresh.Lines().front(), HasSubstr("placed templates at most 16 deep"));
+
+  LoadErrors errors;
+  auto deepest = Resources::Load<Template>("Assets/Prefabs/D16", errors);
+  ASSERT_TRUE(deepest) << ::testing::PrintToString(errors.Lines());
+  EXPECT_EQ(Resources::Load<Template>("Assets/Prefabs/D17", errors), nullptr);
+  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors.Lines());
+  EXPECT_THAT(errors.Lines().front(), HasSubstr("D17: children[0]: template: expected placed templates at most 16 deep"));
+}
+
 struct BadPlacement {
   const char* what;
   std::string child;  // the placement under the level's root
