@@ -165,10 +165,10 @@ TEST_F(PlacedTemplateTest, ACycleOfPlacementsIsRefusedNamingTheFileAndThePlace) 
 }
 
 TEST_F(PlacedTemplateTest, FilesThatMultiplyEachOtherPastTheObjectLimitAreRefused) {
-  // A root and nine parts; each file after it places the one before ten times.
-  std::string parts;
-  for (int i = 0; i < 9; ++i) parts += std::string(i ? ", " : "") + R"({"name": "Part"})";
-  Write("Prefabs/T0.json", R"({"root": {"name": "T0", "children": [)" + parts + "]}}");
+  // A root and nine pieces; each file after it places the one before ten times.
+  std::string pieces;
+  for (int i = 0; i < 9; ++i) pieces += std::string(i ? ", " : "") + R"({"name": "Piece"})";
+  Write("Prefabs/T0.json", R"({"root": {"name": "T0", "children": [)" + pieces + "]}}");
   for (int level = 1; level <= 4; ++level) {
     std::string placed;
     for (int i = 0; i < 10; ++i)
