@@ -44,6 +44,18 @@ const char* TypeNameOf(const Object* o) {
   return "object";
 }
 
+// [placement id, id inside the placed template, ...]: every one above 0.
+bool ParseIdChain(const Json& key, RefSpec& spec) {
+  if (!key.is_array() || key.empty()) return false;
+  for (const Json& k : key)
+    if (!k.is_number_unsigned() || k.get<uint64_t>() == 0) return false;
+  spec.byId = true;
+  spec.id = key[0].get<uint64_t>();
+  spec.inside.clear();
+  for (size_t i = 1; i < key.size(); ++i) spec.inside.push_back(key[i].get<uint64_t>());
+  return true;
+}
+
 }  // namespace
 
 std::string DescribeJson(const Json& value) {
@@ -52,7 +64,12 @@ std::string DescribeJson(const Json& value) {
   return s;
 }
 
-std::string RefSpec::Where() const { return byId ? fmt::format("id {}", id) : fmt::format("'{}'", path); }
+std::string RefSpec::Where() const {
+  if (!byId) return fmt::format("'{}'", path);
+  std::string out = fmt::format("id {}", id);
+  for (uint64_t i : inside) out += fmt::format("/{}", i);
+  return out;
+}
 
 std::string RefSpec::Describe() const {
   std::string base = Where();
@@ -320,7 +337,7 @@ bool JsonFieldReader::ParseRef(const Json& value, std::optional<RefSpec>& out, s
       spec.path = key.get<std::string>();
       return true;
     }
-    return false;
+    return ParseIdChain(key, spec);
   };
   if (fromKey(value)) {
     out = spec;

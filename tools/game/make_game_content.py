@@ -7,10 +7,12 @@ pieces and the seven first levels (two tutorial levels, the five of zone 1).
                                                  # (tools/game/build_levels.sh)
 
 The main scene embeds the player rig and the shop canvas of
-tools/shop/make_shop_content.py; levels embed the enemy templates of
-tools/enemies/make_enemies.py. Each embedded tree is written by its own
+tools/shop/make_shop_content.py. Each embedded tree is written by its own
 generator with ids in a range of its own, so references inside it stay right
-and nothing collides with the ids of the scene around it.
+and nothing collides with the ids of the scene around it. Levels place the
+enemy templates of tools/enemies/make_enemies.py as copies by resource path
+(docs/content_format.md, placed templates); the editing tool keeps the track
+pieces and multiplier bars it lays out as placed copies too.
 
 Levels are laid out along +z from the world origin: the route, enemies met on
 the way, the "Victory" gate, a few enemies waiting to be skewered, the "Throw"
@@ -56,8 +58,6 @@ BOX, SPHERE, CAPSULE = "Assets/Meshes/Box", "Assets/Meshes/Sphere", "Assets/Mesh
 # --- id ranges: every tree in one file gets its own ---
 PLAYER_IDS = 50000
 SHOP_IDS = 60000
-ENEMY_IDS = 100000
-ENEMY_ID_STRIDE = 2000
 
 
 class Ids:
@@ -321,33 +321,13 @@ def map_maker_prefabs():
 ENEMY_KINDS = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot"}
 
 
-def enemy_copy(kind, index, position, status, rotation=(0, 180, 0)):
-    """An enemy template's tree, ids moved into a range of its own."""
-    start = ENEMY_IDS + index * ENEMY_ID_STRIDE
-    original = make_enemies.Ids.__init__
-
-    def shifted(self):
-        original(self)
-        self.next = start
-
-    make_enemies.Ids.__init__ = shifted
-    try:
-        root = make_enemies.enemy(kind)["root"]
-    finally:
-        make_enemies.Ids.__init__ = original
-    root["position"] = list(position)
-    root["rotation"] = list(rotation)
-
-    # The limb contact handlers name their enemy as the template's root (id 1 there).
-    def point_limbs(node):
-        for c in node.get("components", []):
-            if c["type"] == "RagdollCollision":
-                c["fields"]["enemyController"] = {"id": root["id"], "component": "EnemyController"}
-        for child in node.get("children", []):
-            point_limbs(child)
-
-    point_limbs(root)
-    return root
+def enemy_placement(ids, kind, position, rotation=(0, 180, 0)):
+    """A placed copy of the enemy's template (tools/enemies/make_enemies.py
+    writes it): the level says only where it stands, so a change to an enemy
+    reaches every level without regenerating them."""
+    name = ENEMY_KINDS[kind]
+    return {"id": ids.take(), "name": name, "template": "Assets/Prefabs/Enemies/" + name,
+            "position": list(position), "rotation": list(rotation)}
 
 
 # One level: its length (metres to the "Victory" gate) and who stands where.
@@ -401,14 +381,13 @@ def level(path, spec):
     route_obj = obj(ids, "Route", children=route)
 
     enemies = []
-    for i, (ez, ex, kind, status) in enumerate(spec["enemies"]):
-        enemies.append(enemy_copy(kind, i, (ex, 0, ez), status))
+    for ez, ex, kind, _status in spec["enemies"]:
+        enemies.append(enemy_placement(ids, kind, (ex, 0, ez)))
     # Waiting on the charge run, to be skewered on the lance tip.
     for j in range(spec["skewer"]):
-        k = len(enemies)
         ez = victory_z + 5.0 + j * (CHARGE_RUN - 8.0) / max(1, spec["skewer"] - 1)
         ex = [0.0, -0.5, 0.5, 0.0][j % 4]
-        enemies.append(enemy_copy("basic", k, (ex, 0, ez), "Deactivated"))
+        enemies.append(enemy_placement(ids, "basic", (ex, 0, ez)))
     enemy_slot = obj(ids, "Enemies", children=enemies)
 
     gate_victory = obj(ids, "VictoryGate", [comp("BoxCollider", size=[TRACK_WIDTH, 4, 0.5], isTrigger=True)],
