@@ -1,0 +1,124 @@
+// The world validation pass: every link the world keeps between its objects,
+// components, behaviours and routines is checked against the other side.
+#include "engine/scene/world.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace engine {
+namespace {
+
+// "root/child/name", walking no further than the world has objects, so a loop
+// in the parent links cannot hang the pass that reports it.
+std::string PathOf(const GameObject& go, size_t limit) {
+  std::string path = go.name();
+  const Transform* t = go.transform().parent();
+  for (size_t depth = 0; t && depth < limit; ++depth, t = t->parent()) path = t->gameObject().name() + "/" + path;
+  return path;
+}
+
+}  // namespace
+
+std::vector<std::string> World::Validate() const {
+  std::vector<std::string> problems;
+  const size_t limit = objects_.size();
+  auto path = [&](const GameObject& go) { return PathOf(go, limit); };
+
+  std::unordered_set<const GameObject*> liveObjects;
+  std::unordered_set<const Transform*> liveTransforms;
+  std::unordered_set<const Component*> liveComponents;
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const GameObject* go = objects_[i].get();
+    liveObjects.insert(go);
+    liveTransforms.insert(go->transform_);
+  }
+
+  // Objects and their component lists.
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    const GameObject& go = *objects_[i];
+    if (go.storeIndex_ != i) problems.push_back(fmt::format("'{}': stored at {} but thinks {}", path(go), i, go.storeIndex_));
+    if (go.world_ != this) problems.push_back(fmt::format("'{}': names another world", path(go)));
+    if (go.components_.empty() || go.components_.front().get() != go.transform_)
+      problems.push_back(fmt::format("'{}': its transform is not its first component", path(go)));
+    for (const auto& c : go.components_) {
+      if (!c) {
+        problems.push_back(fmt::format("'{}': an empty component slot", path(go)));
+        continue;
+      }
+      if (c->gameObject_ != &go)
+        problems.push_back(fmt::format("'{}': lists a {} that names another object as its owner", path(go), c->TypeName()));
+      if (!liveComponents.insert(c.get()).second)
+        problems.push_back(fmt::format("'{}': a {} listed twice", path(go), c->TypeName()));
+      if (!c->IsAlive()) problems.push_back(fmt::format("'{}': lists a {} marked dead", path(go), c->TypeName()));
+    }
+  }
+
+  // Parent and child links, both ways, and the roots.
+  std::unordered_map<const Transform*, int> rootCount;
+  for (const Transform* r : roots_) {
+    if (!liveTransforms.count(r)) {
+      problems.push_back("a root that is not a live object of this world");
+      continue;
+    }
+    if (++rootCount[r] == 2) problems.push_back(fmt::format("'{}': listed twice as a root", path(r->gameObject())));
+    if (r->parent_) problems.push_back(fmt::format("'{}': listed as a root but has a parent", path(r->gameObject())));
+  }
+  for (const auto& owned : objects_) {
+    const Transform& t = *owned->transform_;
+    if (!t.parent_) {
+      if (!rootCount.count(&t)) problems.push_back(fmt::format("'{}': has no parent and is not a root", path(*owned)));
+    } else if (!liveTransforms.count(t.parent_)) {
+      problems.push_back(fmt::format("'{}': its parent is not a live object of this world", owned->name()));
+      continue;
+    } else {
+      const auto& siblings = t.parent_->children_;
+      const auto n = std::count(siblings.begin(), siblings.end(), &t);
+      if (n != 1) problems.push_back(fmt::format("'{}': its parent lists it {} times", path(*owned), n));
+    }
+    for (const Transform* child : t.children_) {
+      if (!liveTransforms.count(child))
+        problems.push_back(fmt::format("'{}': a child that is not a live object of this world", path(*owned)));
+      else if (child->parent_ != &t)
+        problems.push_back(fmt::format("'{}': lists '{}' as a child, which names another parent", path(*owned),
+                                       child->gameObject().name()));
+    }
+  }
+  for (const auto& owned : objects_) {  // a loop of parents would reach no root
+    size_t depth = 0;
+    for (const Transform* t = owned->transform_; t && depth <= limit; t = t->parent_) ++depth;
+    if (depth > limit) problems.push_back(fmt::format("'{}': its parents form a loop", owned->name()));
+  }
+
+  // The per-frame dispatch list.
+  size_t empty = 0;
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    const Behaviour* b = behaviours_[i];
+    if (!b) {
+      ++empty;
+      continue;
+    }
+    if (!liveComponents.count(b)) {
+      problems.push_back(fmt::format("dispatch slot {} holds a behaviour that is not a live component", i));
+      continue;
+    }
+    if (b->dispatchIndex_ != i)
+      problems.push_back(fmt::format("'{}': its {} sits in dispatch slot {} but thinks {}", path(b->gameObject()),
+                                     b->TypeName(), i, b->dispatchIndex_));
+    if (!b->effective_)
+      problems.push_back(fmt::format("'{}': its {} is dispatched while not active and enabled", path(b->gameObject()),
+                                     b->TypeName()));
+  }
+  if (empty != freeDispatchSlots_)
+    problems.push_back(fmt::format("{} empty dispatch slots counted as {}", empty, freeDispatchSlots_));
+
+  // Routines and their owners.
+  routines_.Validate(liveComponents, problems);
+
+  for (const auto& s : systems_) s->Validate(problems);
+  return problems;
+}
+
+}  // namespace engine
