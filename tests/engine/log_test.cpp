@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
 TEST(Log, CapturesSeeEveryLineWhileAlive) {
   engine::log::Capture outer;
   {
@@ -12,4 +17,47 @@ TEST(Log, CapturesSeeEveryLineWhileAlive) {
   engine::log::Warn("after");
   EXPECT_EQ(outer.Lines(), (std::vector<std::string>{"Haptic is On", "after"}));
   EXPECT_EQ(outer.Entries()[1].level, engine::log::Level::Warn);
+  outer.Clear();
+  EXPECT_TRUE(outer.Lines().empty());
+}
+
+TEST(Log, CapturesSeeEveryLevelWhateverTheConsoleLevel) {
+  engine::log::Capture capture;
+  const engine::log::Level was = engine::log::ConsoleLevel();
+  engine::log::SetConsoleLevel(engine::log::Level::Error);
+  engine::log::Debug("d");
+  engine::log::Info("i");
+  engine::log::Warn("w");
+  engine::log::Error("e");
+  engine::log::SetConsoleLevel(was);
+  const auto entries = capture.Entries();
+  ASSERT_EQ(entries.size(), 4u);
+  EXPECT_EQ(entries[0].level, engine::log::Level::Debug);
+  EXPECT_EQ(entries[1].level, engine::log::Level::Info);
+  EXPECT_EQ(entries[3].level, engine::log::Level::Error);
+}
+
+// Lines written from several threads while other captures come and go: the one
+// alive throughout sees each line once, whole.
+TEST(Log, CapturesAreSafeAcrossThreads) {
+  constexpr int kWriters = 4, kLines = 200;
+  engine::log::Capture all;
+  std::atomic<bool> writing{true};
+  std::thread churn([&] {
+    while (writing) {
+      engine::log::Capture brief;
+      (void)brief.Lines();
+    }
+  });
+  std::vector<std::thread> writers;
+  for (int w = 0; w < kWriters; ++w)
+    writers.emplace_back([w] {
+      for (int i = 0; i < kLines; ++i) engine::log::Debug("writer {} line {}", w, i);
+    });
+  for (auto& t : writers) t.join();
+  writing = false;
+  churn.join();
+  const auto lines = all.Lines();
+  EXPECT_EQ(lines.size(), static_cast<size_t>(kWriters * kLines));
+  for (int w = 0; w < kWriters; ++w) EXPECT_TRUE(all.Contains(fmt::format("writer {} line {}", w, kLines - 1)));
 }
