@@ -1,6 +1,6 @@
 #include "engine/scene/component.h"
 
-#include "engine/log/log.h"
+#include "engine/debug/guard.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -19,11 +19,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!gameObject_->activeInHierarchy() || destroyed_) {
-    // An inactive object runs no routines (see docs/engine.md, "Routines").
-    log::Warn("routine not started: '{}' is inactive", gameObject_->name());
+  // An inactive object runs no routines (see docs/engine.md, "Routines").
+  if (!debug::Accept(gameObject_->activeInHierarchy() && !destroyed_, "routine not started: '{}' is inactive",
+                     gameObject_->name()))
     return {};
-  }
   return world().routines().Start(*this, std::move(routine));
 }
 

@@ -1,6 +1,7 @@
 #include "engine/scene/world.h"
 
 #include "engine/debug/assert.h"
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 
 #include <algorithm>
@@ -251,10 +252,9 @@ void World::Destroy(GameObject* object, float delaySeconds) {
 
 void World::Destroy(Component* component) {
   if (!component || !component->IsAlive()) return;
-  if (dynamic_cast<Transform*>(component)) {
-    log::Warn("a transform cannot be destroyed on its own; destroy '{}' instead", component->name());
+  if (!debug::Accept(!dynamic_cast<Transform*>(component), "a transform cannot be destroyed on its own; destroy '{}' instead",
+                     component->name()))
     return;
-  }
   destroyQueue_.push_back({{}, Ref<Component>(component), time_.frameTimeAsDouble()});
 }
 
