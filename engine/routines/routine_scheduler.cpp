@@ -2,7 +2,7 @@
 
 #include "engine/debug/assert.h"
 #include "engine/scene/component.h"
-#include "engine/scene/game_object.h"
+#include "engine/scene/world.h"
 #include "engine/time/time.h"
 
 #include <fmt/format.h>
@@ -18,6 +18,8 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+  PELLOMAR_ASSERT(&owner.world().routines() == this, "'{}' starts a routine in another world's scheduler",
+                  owner.name());
   Routine::Handle h = routine.Release();
   if (!h) return {};
   auto owned = std::make_unique<detail::RoutineRecord>();

@@ -1,11 +1,16 @@
 #include "engine/scene/component.h"
 
+#include "engine/debug/assert.h"
 #include "engine/debug/guard.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+  // The scheduler stops a component's routines before freeing it; one left
+  // listed would be resumed into freed memory.
+  PELLOMAR_ASSERT(routines_.empty(), "a component is freed with {} routines still listed", routines_.size());
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -76,7 +77,7 @@ std::vector<World*> World::Live() {
   return LiveWorlds();
 }
 
-void World::SetDestroyCheck(ProblemHandler handler) { gDestroyCheck = handler; }
+World::ProblemHandler World::SetDestroyCheck(ProblemHandler handler) { return std::exchange(gDestroyCheck, handler); }
 
 // --- creation and activity ---
 
@@ -227,6 +228,7 @@ void World::Dispatch(void (Behaviour::*callback)()) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
+    PELLOMAR_ASSERT(!b || b->dispatchIndex_ == i, "dispatch slot {} holds a behaviour that thinks it is elsewhere", i);
     if (b && b->started_) (b->*callback)();
   }
 }

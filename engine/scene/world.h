@@ -97,7 +97,8 @@ class World {
   // with assertions fail one by default; elsewhere nothing checks unless a
   // handler is set (the test suite sets one that fails the running test).
   using ProblemHandler = void (*)(const std::vector<std::string>& problems);
-  static void SetDestroyCheck(ProblemHandler handler);
+  // Returns the handler it replaces.
+  static ProblemHandler SetDestroyCheck(ProblemHandler handler);
 
  private:
   friend class GameObject;
