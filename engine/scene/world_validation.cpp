@@ -92,6 +92,33 @@ std::vector<std::string> World::Validate() const {
     if (depth > limit) problems.push_back(fmt::format("'{}': its parents form a loop", owned->name()));
   }
 
+  // Activity and the enabled state each component was last told about. Inside
+  // a Construction nothing is woken yet, so there is nothing to compare.
+  if (constructionDepth_ == 0) {
+    for (const auto& owned : objects_) {
+      const GameObject& go = *owned;
+      const Transform* parent = go.transform_->parent_;
+      if (parent && !liveTransforms.count(parent)) continue;  // reported above
+      const bool active = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+      if (go.activeInHierarchy_ != active)
+        problems.push_back(fmt::format("'{}': reads as {} in the hierarchy but its own flag and its parent say {}",
+                                       path(go), go.activeInHierarchy_ ? "active" : "inactive",
+                                       active ? "active" : "inactive"));
+      for (const auto& c : go.components_) {
+        if (!c || c.get() == go.transform_ || c->destroyed_ || go.destroying_) continue;
+        const bool effective = c->enabled_ && c->awoken_ && go.activeInHierarchy_;
+        if (c->effective_ != effective)
+          problems.push_back(fmt::format("'{}': its {} was last told it is {} but is {}", path(go), c->TypeName(),
+                                         c->effective_ ? "enabled" : "disabled", effective ? "enabled" : "disabled"));
+        if (go.activeInHierarchy_ && !c->awoken_)
+          problems.push_back(fmt::format("'{}': its {} is on an active object but was never woken", path(go),
+                                         c->TypeName()));
+        if (const auto* b = dynamic_cast<const Behaviour*>(c.get()); b && b->effective_ && b->dispatchIndex_ == Behaviour::kNotListed)
+          problems.push_back(fmt::format("'{}': its {} is enabled but never called", path(go), b->TypeName()));
+      }
+    }
+  }
+
   // The per-frame dispatch list.
   size_t empty = 0;
   for (size_t i = 0; i < behaviours_.size(); ++i) {
