@@ -91,6 +91,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool bornGoing_ = false;  // made under a parent already being destroyed
   size_t storeIndex_ = 0;
 };
 

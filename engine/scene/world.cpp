@@ -98,9 +98,12 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   if (parent && parent->gameObject().isDestroying()) {
     // Made in an OnDestroy or OnDisable under something on its way out: it is
     // never woken and its memory goes with its parent's, so it cannot outlive it.
-    log::Warn("'{}' is created under '{}', which is being destroyed; it goes with it", go->name(),
-              parent->gameObject().name());
+    // One line for a whole copied subtree: its own children are no news.
+    if (!parent->gameObject().bornGoing_)
+      log::Warn("'{}' is created under '{}', which is being destroyed; it goes with it", go->name(),
+                parent->gameObject().name());
     go->destroying_ = true;
+    go->bornGoing_ = true;
     return go;
   }
   if (constructionDepth_ > 0) constructed_.emplace_back(go);

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 using namespace engine;
 using test::Count;
 using test::Journal;
@@ -176,20 +180,25 @@ TEST(Destruction, AnObjectMadeUnderAParentThatIsGoingGoesWithIt) {
     Under under = Under::OwnObject;
     bool inDisable = false;
     Journal* journal = nullptr;
-    Ref<GameObject>* made = nullptr;
+    std::vector<Ref<GameObject>>* made = nullptr;
     void OnDisable() override {
       if (inDisable) Make();
     }
     void OnDestroy() override {
       if (!inDisable) Make();
     }
+    // Built the way a template is copied: a small subtree inside a Construction.
     void Make() {
       Transform* parent = under == Under::OwnObject ? &transform() : transform().parent();
-      GameObject* go = world().CreateObject("late", parent);
-      Probe* p = go->AddComponent<Probe>();
-      p->journal = journal;
-      p->label = "late";
-      *made = go;
+      World::Construction build(world());
+      GameObject* late = world().CreateObject("late", parent);
+      GameObject* below = world().CreateObject("below", &late->transform());
+      for (GameObject* go : {late, below}) {
+        Probe* p = go->AddComponent<Probe>();
+        p->journal = journal;
+        p->label = go->name();
+        made->emplace_back(go);
+      }
     }
   };
   using Under = Maker::Under;
@@ -206,7 +215,7 @@ TEST(Destruction, AnObjectMadeUnderAParentThatIsGoingGoesWithIt) {
                         Case{"own object, OnDisable, deferred", Under::OwnObject, true, true}}) {
     SCOPED_TRACE(c.name);
     Journal j;
-    Ref<GameObject> made;
+    std::vector<Ref<GameObject>> made;
     log::Capture capture;
     HeadlessDriver d;
     GameObject* parent = d.world().CreateObject("parent");
@@ -222,9 +231,14 @@ TEST(Destruction, AnObjectMadeUnderAParentThatIsGoingGoesWithIt) {
     } else {
       d.world().DestroyImmediate(parent);
     }
-    EXPECT_TRUE(made.IsStale()) << "the late object outlived its parent";
-    EXPECT_TRUE(j.empty()) << "the late object was woken on its way out";
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& ref : made) EXPECT_TRUE(ref.IsStale()) << "a late object outlived its parent";
+    EXPECT_TRUE(j.empty()) << "a late object was woken on its way out";
     EXPECT_EQ(d.world().objectCount(), 0u);
+    const auto lines = capture.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("is created under") != std::string::npos; }),
+              1);
     EXPECT_TRUE(capture.Contains("'late' is created under"));
     EXPECT_TRUE(d.world().Validate().empty());
     d.Step();

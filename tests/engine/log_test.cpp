@@ -1,3 +1,4 @@
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 
 #include <gtest/gtest.h>
@@ -60,4 +61,22 @@ TEST(Log, CapturesAreSafeAcrossThreads) {
   const auto lines = all.Lines();
   EXPECT_EQ(lines.size(), static_cast<size_t>(kWriters * kLines));
   for (int w = 0; w < kWriters; ++w) EXPECT_TRUE(all.Contains(fmt::format("writer {} line {}", w, kLines - 1)));
+}
+
+// The guard's line names the bad value as it was, before the fallback replaced it.
+TEST(Guard, RefusalsWriteOneWarningAndLeaveTheFallbackInPlace) {
+  engine::log::Capture capture;
+  float landing = -2.0f;
+  EXPECT_FALSE(engine::debug::Replace(landing, landing > 0.0f, 10.0f, "Tip on '{}': landing {} is not positive; using 10",
+                                      "tip", landing));
+  EXPECT_EQ(landing, 10.0f);
+  EXPECT_TRUE(engine::debug::Replace(landing, landing > 0.0f, 1.0f, "never written"));
+  EXPECT_EQ(landing, 10.0f);
+  EXPECT_FALSE(engine::debug::Accept(false, "mass {} refused; keeping {}", 0, 1));
+  EXPECT_TRUE(engine::debug::Accept(true, "never written"));
+  const auto entries = capture.Entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].text, "Tip on 'tip': landing -2 is not positive; using 10");
+  EXPECT_EQ(entries[0].level, engine::log::Level::Warn);
+  EXPECT_EQ(entries[1].text, "mass 0 refused; keeping 1");
 }
