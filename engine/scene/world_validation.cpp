@@ -11,12 +11,14 @@
 namespace engine {
 namespace {
 
-// "root/child/name", walking no further than the world has objects, so a loop
-// in the parent links cannot hang the pass that reports it.
-std::string PathOf(const GameObject& go, size_t limit) {
+// "root/child/name". The walk stops at a parent that is not a live object (it
+// may be freed memory) and after as many steps as the world has objects, so a
+// broken or looping link cannot take down or hang the pass that reports it.
+std::string PathOf(const GameObject& go, const std::unordered_set<const Transform*>& live) {
   std::string path = go.name();
   const Transform* t = go.transform().parent();
-  for (size_t depth = 0; t && depth < limit; ++depth, t = t->parent()) path = t->gameObject().name() + "/" + path;
+  for (size_t depth = 0; t && live.count(t) && depth < live.size(); ++depth, t = t->parent())
+    path = t->gameObject().name() + "/" + path;
   return path;
 }
 
@@ -25,16 +27,10 @@ std::string PathOf(const GameObject& go, size_t limit) {
 std::vector<std::string> World::Validate() const {
   std::vector<std::string> problems;
   const size_t limit = objects_.size();
-  auto path = [&](const GameObject& go) { return PathOf(go, limit); };
-
-  std::unordered_set<const GameObject*> liveObjects;
   std::unordered_set<const Transform*> liveTransforms;
   std::unordered_set<const Component*> liveComponents;
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    const GameObject* go = objects_[i].get();
-    liveObjects.insert(go);
-    liveTransforms.insert(go->transform_);
-  }
+  for (const auto& go : objects_) liveTransforms.insert(go->transform_);
+  auto path = [&](const GameObject& go) { return PathOf(go, liveTransforms); };
 
   // Objects and their component lists.
   for (size_t i = 0; i < objects_.size(); ++i) {
@@ -88,7 +84,8 @@ std::vector<std::string> World::Validate() const {
   }
   for (const auto& owned : objects_) {  // a loop of parents would reach no root
     size_t depth = 0;
-    for (const Transform* t = owned->transform_; t && depth <= limit; t = t->parent_) ++depth;
+    for (const Transform* t = owned->transform_; t && liveTransforms.count(t) && depth <= limit; t = t->parent_)
+      ++depth;
     if (depth > limit) problems.push_back(fmt::format("'{}': its parents form a loop", owned->name()));
   }
 
