@@ -2,6 +2,7 @@
 // death, coins, the power-up offer, the advertisement rules and haptics.
 #include "game/gameplay/gameplay_manager.h"
 
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/information_controller.h"
@@ -122,12 +123,10 @@ void GameplayManager::ReadRemoteTuning() {
   // one level each time.
   InterstialStartLevel = remote.GetInt(interstialStartLevelRemote, kInterstialStartLevelDefault) - 1;
   const float interval = remote.GetFloat(interstialIntervalRemote, InterstialInterval);
-  if (std::isfinite(interval) && interval >= 0.0f) {
+  if (engine::debug::Accept(std::isfinite(interval) && interval >= 0.0f,
+                            "GameplayManager: \"{}\" of {} is not a spacing in seconds; keeping {}",
+                            interstialIntervalRemote, interval, InterstialInterval))
     InterstialInterval = interval;
-  } else {
-    engine::log::Warn("GameplayManager: \"{}\" of {} is not a spacing in seconds; keeping {}",
-                      interstialIntervalRemote, interval, InterstialInterval);
-  }
   ReadTutorialSwitches();
   EnemyIncreaseAmount = remote.GetInt(enemyIncreaseAmountRemote, enemyIncreaseAmountDefault);
   enemyHealthBarActive = remote.GetBool(EnemyHealthBarRemote, enemyHealthBarActiveDefault);
@@ -236,11 +235,8 @@ int GameplayManager::Coin(int amountToAdd) {
 }
 
 bool GameplayManager::RemoveCoin(int amount) {
-  if (amount < 0) {
-    // Spending a negative amount would be a payout in disguise.
-    engine::log::Warn("GameplayManager: RemoveCoin({}) refused", amount);
-    return false;
-  }
+  // Spending a negative amount would be a payout in disguise.
+  if (!engine::debug::Accept(amount >= 0, "GameplayManager: RemoveCoin({}) refused", amount)) return false;
   const int total = SaveLoad::GetInt(coinSaveName);
   if (total < amount) return false;
   SaveLoad::SetInt(coinSaveName, total - amount);
@@ -353,10 +349,9 @@ void GameplayManager::PlayHaptic() {
 }
 
 void GameplayManager::SetHapticType(int i) {
-  if (i < 0 || i >= services::kHapticTypeCount) {
-    engine::log::Warn("GameplayManager: no haptic kind {}; keeping {}", i, services::ToString(HapticType));
+  if (!engine::debug::Accept(i >= 0 && i < services::kHapticTypeCount, "GameplayManager: no haptic kind {}; keeping {}",
+                             i, services::ToString(HapticType)))
     return;
-  }
   HapticType = static_cast<services::HapticType>(i);
 }
 

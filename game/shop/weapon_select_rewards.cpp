@@ -1,6 +1,7 @@
 // The rewards facet of WeaponSelectManager: keys and their icons, the key
 // chest of nine gifts, and the end-of-level coin and box-fill prizes.
 #include "engine/assets/template.h"
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
@@ -122,10 +123,7 @@ int WeaponSelectManager::KeyGiftChance(int remaining) const {
 }
 
 void WeaponSelectManager::OnClickKeyGiftButton(int index, KeyGiftButton* keyGiftButton) {
-  if (index < 0 || index >= kChestGifts) {
-    engine::log::Warn("WeaponSelectManager: no chest gift {}", index);
-    return;
-  }
+  if (!engine::debug::Accept(index >= 0 && index < kChestGifts, "WeaponSelectManager: no chest gift {}", index)) return;
   if (keyGiftsOpened[static_cast<size_t>(index)] || Key(0) == 0) return;
   Key(-1);
   int remaining = GetKeyGiftUnlocksRemainingAmount();
