@@ -9,6 +9,7 @@
 #include "game/gameplay/save_load.h"
 #include "game/gameplay/tutorial_power_up_controller.h"
 #include "game/monetisation/reward_controller.h"
+#include "game/report/play_counter.h"
 #include "game/player/camera_controller.h"
 #include "game/shop/weapon_select_manager.h"
 #include "game/tester/brusk_panel_controller.h"
@@ -18,6 +19,13 @@
 #include <string>
 
 namespace game {
+
+namespace {
+const PlayCounter kPowerUpOffered{"powerUp.offered"};
+const PlayCounter kPowerUpTaken{"powerUp.taken"};
+const PlayCounter kInterstitials{"ad.interstitial"};
+const PlayCounter kNoAdsPurchased{"noAds.purchased"};
+}  // namespace
 namespace {
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -254,6 +262,7 @@ void GameplayManager::ActivatePowerUpPanel() {
   if (PowerUpLevelInterval <= 0) return;
   if ((shown - PowerUpStartLevel) % PowerUpLevelInterval != 0) return;
   SetShown(powerUpPanel, true);
+  kPowerUpOffered.Add();
   const bool bigClose = engine::Clamp(PowerUpAlternate, 0, 1) != 0;
   SetShown(powerUpCloseButton, bigClose);
   SetShown(powerUpCloseButtonSmall, !bigClose);
@@ -264,11 +273,13 @@ void GameplayManager::RequestPowerUp(int index) {
   requestedPowerUpType = static_cast<PlayerController::PowerUpType>(index);
   if (!BruskPanelController::CanPlayAds) {
     if (PlayerController* player = PlayerController::Main()) player->SetPowerUp(requestedPowerUpType);
+    if (index != 0) kPowerUpTaken.Add();
     return;
   }
   if (index == 0) return;
   RewardController* rewards = RewardController::instance.get();
   if (!rewards || !rewards->RequestRewarded(RewardController::RewardType::PowerUp)) return;
+  kPowerUpTaken.Add();
   const char* event = nullptr;
   switch (index) {
     case 1: event = "rw_powerup_sticky"; break;
@@ -306,6 +317,7 @@ void GameplayManager::PlayInterAd() {
   if (now > interTime + InterstialInterval && ads.IsInterstitialReady()) {
     interTime = now;
     ads.ShowInterstitial();
+    kInterstitials.Add();
   }
 }
 
@@ -335,6 +347,7 @@ void GameplayManager::NoAdsClicked() { services::Services::GetAnalytics().Custom
 void GameplayManager::PurchaseNoAds() {
   services::Services::GetAnalytics().CustomEvent("noads_purchased", GetLevelSave());
   NoAdsPurchased = true;
+  kNoAdsPurchased.Add();
   services::AdService& ads = services::Services::GetAds();
   ads.HideBanner();
   ads.DestroyBanner();

@@ -8,6 +8,7 @@
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
 #include "game/monetisation/reward_controller.h"
+#include "game/report/play_counter.h"
 #include "game/shop/key_gift_button.h"
 #include "game/shop/shop_ui.h"
 #include "game/shop/weapon_select_button.h"
@@ -19,6 +20,10 @@
 #include <cmath>
 
 namespace game {
+
+namespace {
+const PlayCounter kShopOpened{"shop.opened"};
+}  // namespace
 
 void Weapon::VisitFields(engine::FieldVisitor& v) {
   v.Field("mesh", mesh);
@@ -203,6 +208,7 @@ int WeaponSelectManager::SavedLevelIndex() {
 }
 
 void WeaponSelectManager::EnablePanel() {
+  kShopOpened.Add();
   services::Services::GetAnalytics().CustomEvent("store_tapped", SavedLevelIndex());
   SetPurchasedButtons();
 }

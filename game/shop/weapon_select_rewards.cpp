@@ -8,6 +8,7 @@
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
+#include "game/report/play_counter.h"
 #include "game/monetisation/reward_controller.h"
 #include "game/shop/key_gift_button.h"
 #include "game/shop/shop_ui.h"
@@ -19,6 +20,10 @@
 #include <algorithm>
 
 namespace game {
+
+namespace {
+const PlayCounter kChestOpened{"chest.opened"};
+}  // namespace
 
 // --- keys ---
 
@@ -97,6 +102,7 @@ bool WeaponSelectManager::SetActiveKeyPanel() {
   const int keys = Key(0);
   if (keys < kMaxKeys) return false;
   engine::log::Info("SetActiveKeyPanel || Key Amount = {}", keys);
+  kChestOpened.Add();
   if (allUnlocked) shop_ui::SetShown(bestPrizeIndicators, false);
   keyGiftsOpened.fill(false);
   keyGiftWeaponOpened = false;

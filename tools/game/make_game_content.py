@@ -473,7 +473,7 @@ def level(path, spec):
             comp("MapMaker", spawnTarget=track["id"], parts=parts, prefabList=map_maker_prefabs()),
         ],
         "children": [track, start_pad] + pavement + [route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
-                     buildings_slot] + extra,
+                     buildings_slot] + extra + power_up_tutorial(ids, path),
     }
     return {"format": 1, "root": root}
 
@@ -699,9 +699,137 @@ def main_scene():
                                                          hit="Assets/Audio/hit")])
     rewards = obj(ids, "Rewards", [comp("RewardController"), comp("IAPController")])
     objects = [camera, sun, manager, player, input_reader, audio, rewards, hud, shop]
+    author_run_screens(objects, ids)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
     return {"format": 1, "settings": settings_block, "objects": objects}
+
+
+# --- the run's screens and services -------------------------------------------
+# Wiring of the HUD around the run, done on the finished scene tree so it stays
+# one block: the purchase buttons, the settings screen, the sounds, the power-up
+# offer and tutorial popup, the zone pictures and the banner frame.
+
+HUD_SPRITES = "Assets/Sprites/Hud/"  # drawn by tools/hud/make_hud_pictures.py
+# The popup's power-up buttons, indexed like PlayerController.PowerUpType.
+POWER_UP_NAMES = ["POLE", "STICKY", "FORCE", "PUSH", "CIRCLE", "DRILL", "WHIP"]
+# Where the power-up tutorial stops a level: (world z, power-up type). The
+# second tutorial level teaches the power-ups, just before the first offer.
+POWER_UP_TUTORIAL_STOPS = {"TutorialLevels/Tutorial 2": [(8.0, 1)]}
+
+
+def find_node(node, name):
+    if node.get("name") == name:
+        return node
+    for c in node.get("children", []):
+        f = find_node(c, name)
+        if f:
+            return f
+    return None
+
+
+def component_of(node, kind):
+    return next(c for c in node.get("components", []) if c["type"] == kind)
+
+
+def power_up_tutorial(ids, path):
+    """A PowerUpTutorial for the level at `path`, or nothing when it has no stops."""
+    stops = POWER_UP_TUTORIAL_STOPS.get(path)
+    if not stops:
+        return []
+    return [obj(ids, "PowerUpTutorial", [comp("PowerUpTutorial", settings=[{"distance": z, "type": t}
+                                                                           for z, t in stops])])]
+
+
+def author_run_screens(objects, ids):
+    by_name = {o["name"]: o for o in objects}
+    hud, audio, rewards = by_name["Canvas"], by_name["Audio"], by_name["Rewards"]
+    gm = {"id": by_name["Gameplay"]["id"], "component": "GameplayManager"}
+    iap = {"id": rewards["id"], "component": "IAPController"}
+    sound = {"id": audio["id"], "component": "AudioManager"}
+    green, dark, gold, grey = rgb((60, 190, 90)), rgb((20, 24, 40), 0.88), rgb((250, 190, 40)), rgb((120, 120, 130))
+
+    def on_click(node):
+        return component_of(node, "Button")["fields"]["onClick"]
+
+    # No ads: the button buys through the store (after telling analytics), shows
+    # the store's price, and the settings screen offers a restore.
+    no_ads = find_node(hud, "NoAdsButton")
+    on_click(no_ads).append({"target": iap, "method": "BuyNoAds"})
+    no_ads["components"][0]["fields"]["sizeDelta"] = [240, 150]
+    no_ads["components"][0]["fields"]["anchoredPosition"] = [-150, 175]
+    label = find_node(no_ads, "Label")
+    label["components"][0] = rect((240, 80), (0, 26))
+    no_ads["children"].append(obj(ids, "Price", [rect((240, 56), (0, -40)), text("", 38, gold),
+                                                 comp("NoAdsPriceLabel")]))
+
+    # The settings screen holds the haptics switch's manager, so the switch shows
+    # the saved state each time the screen opens.
+    settings, panel = find_node(hud, "Settings"), find_node(hud, "SettingsPanel")
+    manager = component_of(settings, "SettingsManager")
+    settings["components"].remove(manager)
+    panel["components"].append(manager)
+    on_click(find_node(panel, "HapticsSwitch"))[0]["target"] = {"id": panel["id"], "component": "SettingsManager"}
+    panel["children"].append(button(ids, "RestoreButton", "RESTORE PURCHASES", (620, 130), (0, -80), grey,
+                                    [(iap, "RestorePurchases", None)], label_size=46))
+
+    # Sounds: the throw's whoosh, and a thump as the run starts.
+    component_of(audio, "AudioManager")["fields"]["_throw"] = "Assets/Audio/throw"
+    on_click(find_node(hud, "StartButton")).append({"target": sound, "method": "PlayOnceHit"})
+
+    # The power-up offer: sticky, force and push (the three the offer reports).
+    choices = find_node(hud, "Choices")
+    takes = [c for c in choices["children"] if c["name"] == "PowerUpTakeButton"]
+    takes.append(button(ids, "PowerUpTakeButton", "PUSH  (AD)", (280, 170), (0, 0), green,
+                        [(gm, "RequestPowerUp", 3)], label_size=40))
+    choices["children"] = [c for c in choices["children"] if c["name"] != "PowerUpTakeButton"] + takes
+    for i, b in enumerate(takes):
+        b["components"][0]["fields"]["sizeDelta"] = [280, 170]
+        b["components"][0]["fields"]["anchoredPosition"] = [-300 + 300 * i, 0]
+        find_node(b, "Label")["components"][1]["fields"]["fontSize"] = 40
+
+    # The power-up tutorial popup: a darkening backdrop over a row of all seven
+    # power-ups, each a button that equips it and resumes; the pointer of each
+    # is its child, so the one pointed at is drawn above the backdrop with it.
+    tutorial = find_node(hud, "PowerUpTutorial")
+    backdrop = {"id": ids.take(), "name": "Backdrop",
+                "components": [rect(stretch=True), image(None, rgb((0, 0, 0), 0.72), raycast=True)]}
+    title = obj(ids, "Title", [rect((1000, 140), (0, 300)), text("PICK A POWER-UP!", 90, gold)])
+    slots, hands = [], []
+    for i, name in enumerate(POWER_UP_NAMES):
+        b = button(ids, "PowerUpTakeButton", name, (140, 140), (-450 + 150 * i, 0), gold if i else grey,
+                   [(gm, "SetPowerUp", i)], label_size=30)
+        hand = obj(ids, "Pointer", [rect((110, 110), (0, 135)), image(None, WHITE)], active=False)
+        hand["components"][1]["fields"]["sprite"] = HUD_SPRITES + "Pointer"
+        b["children"].append(hand)
+        slots.append(b)
+        hands.append(hand)
+    tutorial["children"] = [title] + slots + [backdrop]
+    tutorial["active"] = False
+    popup = component_of(tutorial, "TutorialPowerUpController")["fields"]
+    popup["powerups"] = [{"id": b["id"], "component": "Image"} for b in slots]
+    popup["handAnimations"] = [h["id"] for h in hands]
+    popup["panel"] = {"id": backdrop["id"], "component": "Image"}
+
+    # The zone display shows each zone's picture and its final opponent's.
+    zone = find_node(hud, "ZoneDisplay")
+    zones = component_of(by_name["Gameplay"], "GameplayManager")["fields"]["zones"]
+    info = component_of(zone, "InformationController")["fields"]
+    info["zoneSprites"] = [HUD_SPRITES + f"Zone{i + 1}" for i in range(len(zones))]
+    info["bossSprites"] = [HUD_SPRITES + f"Boss{i + 1}" for i in range(len(zones))]
+    for name, picture in (("Zone", "Zone1"), ("NextZone", "Boss1")):
+        fields = component_of(find_node(zone, name), "Image")["fields"]
+        fields["color"] = WHITE
+        fields["sprite"] = HUD_SPRITES + picture
+
+    # The banner area: its frame picture is a child the BannerFrame shows when it
+    # first runs; the gameplay manager hides the whole area once ads are off.
+    banner = find_node(hud, "BannerFrame")
+    frame_image = component_of(banner, "Image")
+    banner["components"].remove(frame_image)
+    frame = obj(ids, "Frame", [rect(stretch=True), frame_image], active=False)
+    banner.setdefault("children", []).append(frame)
+    banner["components"].append(comp("BannerFrame", bannerFrame=frame["id"]))
 
 
 def write(relative, doc):
