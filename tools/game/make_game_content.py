@@ -756,11 +756,11 @@ def author_run_screens(objects, ids):
     # the store's price, and the settings screen offers a restore.
     no_ads = find_node(hud, "NoAdsButton")
     on_click(no_ads).append({"target": iap, "method": "BuyNoAds"})
-    no_ads["components"][0]["fields"]["sizeDelta"] = [240, 150]
-    no_ads["components"][0]["fields"]["anchoredPosition"] = [-150, 175]
+    no_ads["components"][0]["fields"]["sizeDelta"] = [240, 130]
+    no_ads["components"][0]["fields"]["anchoredPosition"] = [-150, 160]
     label = find_node(no_ads, "Label")
-    label["components"][0] = rect((240, 80), (0, 26))
-    no_ads["children"].append(obj(ids, "Price", [rect((240, 56), (0, -40)), text("", 38, gold),
+    label["components"][0] = rect((240, 70), (0, 22))
+    no_ads["children"].append(obj(ids, "Price", [rect((240, 50), (0, -36)), text("", 36, gold),
                                                  comp("NoAdsPriceLabel")]))
 
     # The settings screen holds the haptics switch's manager, so the switch shows
@@ -792,9 +792,10 @@ def author_run_screens(objects, ids):
     # power-ups, each a button that equips it and resumes; the pointer of each
     # is its child, so the one pointed at is drawn above the backdrop with it.
     tutorial = find_node(hud, "PowerUpTutorial")
-    backdrop = {"id": ids.take(), "name": "Backdrop",
-                "components": [rect(stretch=True), image(None, rgb((0, 0, 0), 0.72), raycast=True)]}
+    # The title is the backdrop's child, so it stays readable over the darkening.
     title = obj(ids, "Title", [rect((1000, 140), (0, 300)), text("PICK A POWER-UP!", 90, gold)])
+    backdrop = {"id": ids.take(), "name": "Backdrop", "children": [title],
+                "components": [rect(stretch=True), image(None, rgb((0, 0, 0), 0.72), raycast=True)]}
     slots, hands = [], []
     for i, name in enumerate(POWER_UP_NAMES):
         b = button(ids, "PowerUpTakeButton", name, (140, 140), (-450 + 150 * i, 0), gold if i else grey,
@@ -804,7 +805,7 @@ def author_run_screens(objects, ids):
         b["children"].append(hand)
         slots.append(b)
         hands.append(hand)
-    tutorial["children"] = [title] + slots + [backdrop]
+    tutorial["children"] = slots + [backdrop]
     tutorial["active"] = False
     popup = component_of(tutorial, "TutorialPowerUpController")["fields"]
     popup["powerups"] = [{"id": b["id"], "component": "Image"} for b in slots]
