@@ -163,6 +163,49 @@ TEST_F(RunScreens, TheMainScenesButtonsCallWhatTheyOffer) {
   }
 }
 
+TEST_F(RunScreens, TheButtonsAPlayerTapsTakeAPointerPressWhereTheyShow) {
+  Load();
+  struct Case {
+    const char* screen;  // shown first, when the button lives on a screen of its own
+    const char* button;
+  };
+  const Case cases[] = {
+      {nullptr, "Canvas/StartGroup/StartButton"},
+      {nullptr, "Canvas/StartGroup/ShopButton"},
+      {nullptr, "Canvas/StartGroup/NoAdsButton"},
+      {nullptr, "Canvas/Settings/SettingsButton"},
+      {"ShopCanvas/ShopPanel", "ShopCanvas/ShopPanel/Entries/SkinCrimson/Buy"},
+      {"ShopCanvas/ShopPanel", "ShopCanvas/ShopPanel/Close"},
+      {"Canvas/Settings/SettingsPanel", "Canvas/Settings/SettingsPanel/HapticsSwitch"},
+      {"Canvas/Settings/SettingsPanel", "Canvas/Settings/SettingsPanel/RestoreButton"},
+      {"Canvas/DefeatPanel", "Canvas/DefeatPanel/ReviveButton"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    engine::GameObject* screen = c.screen ? At(c.screen) : nullptr;
+    if (c.screen) {
+      ASSERT_NE(screen, nullptr);
+      screen->SetActive(true);
+    }
+    driver_.Step();
+    engine::GameObject* go = At(c.button);
+    ASSERT_NE(go, nullptr);
+    ASSERT_TRUE(go->activeInHierarchy());
+    EXPECT_EQ(ButtonAt(*go), go->GetComponent<engine::Button>());
+    if (screen) screen->SetActive(false);
+  }
+  // Each choice of the power-up offer.
+  At("Canvas/PowerUpPanel")->SetActive(true);
+  driver_.Step();
+  engine::Transform& choices = At("Canvas/PowerUpPanel/Choices")->transform();
+  ASSERT_EQ(choices.childCount(), 3u);
+  for (size_t i = 0; i < choices.childCount(); ++i) {
+    engine::GameObject& take = choices.GetChild(i)->gameObject();
+    EXPECT_EQ(take.name(), "PowerUpTakeButton");
+    EXPECT_EQ(ButtonAt(take), take.GetComponent<engine::Button>()) << i;
+  }
+}
+
 TEST_F(RunScreens, ComponentsClipsAndPicturesSitWhereTheScreensNeedThem) {
   Load();
   game::GameplayManager* manager = game::GameplayManager::Main();
