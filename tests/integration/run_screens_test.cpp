@@ -281,6 +281,21 @@ TEST_F(RunScreens, TheNoAdsButtonShowsThePriceAndBuysThroughTheStore) {
   EXPECT_EQ(game::PlayCounter::ValueOf("noAds.purchased"), 1);
 }
 
+TEST_F(RunScreens, TheShopOpensFromItsButtonAndSellsASkinForCoins) {
+  game::SaveLoad::SetInt("CoinSave", 1000);
+  Load();
+  On<engine::Button>("Canvas/StartGroup/ShopButton")->Click();
+  EXPECT_TRUE(At("ShopCanvas/ShopPanel")->activeInHierarchy());
+  EXPECT_EQ(game::PlayCounter::ValueOf("shop.opened"), 1);
+  On<engine::Button>("ShopCanvas/ShopPanel/Entries/SkinCrimson/Buy")->Click();
+  EXPECT_EQ(game::SaveLoad::GetInt("CoinSave"), 0);
+  EXPECT_EQ(game::SaveLoad::GetInt("WeaponUnlocks1"), 1);
+  EXPECT_EQ(game::PlayCounter::ValueOf("shop.skinBought"), 1);
+  // Without the coins a second skin stays locked and nothing is counted.
+  On<engine::Button>("ShopCanvas/ShopPanel/Entries/SkinFrost/Buy")->Click();
+  EXPECT_EQ(game::PlayCounter::ValueOf("shop.skinBought"), 1);
+}
+
 TEST_F(RunScreens, ThePushOfferEquipsThePushWeapon) {
   Load();
   At("Canvas/PowerUpPanel")->SetActive(true);
