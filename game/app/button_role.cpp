@@ -67,9 +67,12 @@ ButtonReading ReadAction(const engine::Button& button, const engine::BoundAction
       reading.role = ButtonRole::OpenShop;
     } else if (type == "RewardController" && Contains(method, "Revive")) {
       reading.role = ButtonRole::Revive;
-    } else if (type == "RewardController" && method == "RequestRewarded" &&
-               std::holds_alternative<int>(action.argument) && std::get<int>(action.argument) == 0) {
-      reading.role = ButtonRole::Revive;
+    } else if (type == "RewardController" && method == "RequestRewarded" && std::holds_alternative<int>(action.argument)) {
+      // The offer by its reward kind (RewardController::RewardType's order).
+      const int kind = std::get<int>(action.argument);
+      constexpr std::array kByKind{ButtonRole::Revive,    ButtonRole::OpenBox,  ButtonRole::ClaimOffer,
+                                   ButtonRole::TakeOffer, ButtonRole::MoreKeys, ButtonRole::ClaimOffer};
+      if (kind >= 0 && kind < static_cast<int>(kByKind.size())) reading.role = kByKind[static_cast<size_t>(kind)];
     } else if (type == "IAPController") {
       // Anything else the purchase controller offers is part of buying.
       reading.role = Contains(method, "Price") ? ButtonRole::Unknown : ButtonRole::PurchaseStep;

@@ -229,8 +229,11 @@ const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown
   auto yes = [&](float chance) { return Decide(chance); };
   switch (screen) {
     case Screen::TutorialPopup: {
-      // The game waits, paused, for the power-up the hand points at.
-      const Shown* pick = Pick(Reachable(shown, {R::TutorialPowerUp}));
+      // The game waits, paused, for the power-up the hand points at: the one
+      // the popup raised above the others.
+      const Shown* pick = nullptr;
+      for (const Shown* s : Reachable(shown, {R::TutorialPowerUp}))
+        if (!pick || s->button->transform().GetSiblingIndex() > pick->button->transform().GetSiblingIndex()) pick = s;
       if (pick) kTutorialTaps.Add();
       return pick;
     }
@@ -346,12 +349,22 @@ const Pilot::Shown* Pilot::ChooseStart(const std::vector<Shown>& shown) {
   if (wantsNoAds_ && !noAdsTapped_) {
     if (const Shown* noAds = Pick(Reachable(shown, {ButtonRole::NoAds}))) {
       noAdsTapped_ = true;
+      noAdsButton_ = &noAds->button->gameObject();
       sinceNoAds_ = 0.0f;
       kNoAdsTaps.Add();
       return noAds;
     }
   }
-  return Pick(Reachable(shown, {ButtonRole::Start}));
+  // A purchase dialog the no-ads tap opened, whose own button buys: through it.
+  if (noAdsTapped_ && !purchaseConfirmed_ && sinceNoAds_ < kPurchaseSeconds)
+    for (const Shown* s : Reachable(shown, {ButtonRole::NoAds}))
+      if (&s->button->gameObject() != noAdsButton_) {
+        purchaseConfirmed_ = true;
+        return s;
+      }
+  if (const Shown* start = Pick(Reachable(shown, {ButtonRole::Start}))) return start;
+  // The start button covered by something the pilot has no rule for: read its labels.
+  return ChooseOther(shown, false);
 }
 
 const Pilot::Shown* Pilot::ChooseOther(const std::vector<Shown>& shown, bool running) {

@@ -98,6 +98,8 @@ class Pilot {
   bool shopVisited_ = false;
   bool wantsNoAds_ = false;
   bool noAdsTapped_ = false;
+  const engine::GameObject* noAdsButton_ = nullptr;  // compared, never followed
+  bool purchaseConfirmed_ = false;
   float sinceNoAds_ = 1e9f;
 
   std::string lastAction_;

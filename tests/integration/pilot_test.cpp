@@ -4,6 +4,8 @@
 // show, answers a fall and taps through the paused power-up tutorial.
 #include "engine/app/headless_driver.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/app/button_role.h"
 #include "game/app/game_app.h"
@@ -12,6 +14,7 @@
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
 #include "game/gameplay/tutorial_power_up_controller.h"
+#include "game/monetisation/iap_controller.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
 #include "game/report/play_counter.h"
@@ -39,6 +42,8 @@ class PilotTest : public testing::Test {
     options.saveFile = (folder_ / "save.db").string();
     game::GameplayManager::ResetSharedState();
     game::PlayerController::isDead = false;
+    // The store's controller is global: each test's game connects to its own store.
+    game::IAPController::ResetStore();
     game::GameApp::OpenServices(options, true);
     if (coins > 0) game::SaveLoad::SetInt("CoinSave", coins);
     std::ostringstream err;
@@ -240,6 +245,45 @@ TEST_F(PilotTest, InTheShopItBuysASkinOnlyWhenTheCoinsOnShowCoverThePriceOnShow)
   }
   EXPECT_GT(visits, 0);
   EXPECT_GT(bought, 0);
+}
+
+TEST_F(PilotTest, FinishesThePurchaseDialogTheNoAdsTapOpens) {
+  // The players who tap the no-ads meet a store dialog over the start screen
+  // (a backdrop that takes every press, with a buy button bound to the
+  // purchase); they buy through it and then start the level.
+  int tapped = 0;
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    TearDown();
+    SetUp();
+    engine::World& world = driver_.world();
+    engine::GameObject* canvas = world.Find("Canvas");
+    engine::GameObject* noAds = world.Find("NoAdsButton");
+    ASSERT_TRUE(canvas && noAds && noAds->GetComponent<engine::Button>());
+    engine::GameObject* dialog = world.CreateObject("PurchaseDialog", &canvas->transform());
+    dialog->AddComponent<engine::RectTransform>()->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
+    dialog->GetComponent<engine::RectTransform>()->SetSizeDelta(engine::Vec2(0.0f));
+    dialog->AddComponent<engine::Image>();
+    engine::GameObject* buy = world.CreateObject("Buy", &dialog->transform());
+    buy->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vec2(300.0f, 120.0f));
+    buy->AddComponent<engine::Image>();
+    auto* buyButton = buy->AddComponent<engine::Button>();
+    buyButton->onClick.actions.push_back({engine::Ref<engine::Object>(game::IAPController::Instance()), "BuyNoAds", {}});
+    buyButton->onClick.AddListener([dialog] { dialog->SetActive(false); });
+    dialog->SetActive(false);
+    noAds->GetComponent<engine::Button>()->onClick.AddListener([dialog] { dialog->SetActive(true); });
+    driver_.Step();
+    game::Pilot pilot(seed);
+    const int64_t before = game::PlayCounter::ValueOf("pilot.noAdsTap");
+    ASSERT_TRUE(RunUntil(pilot, 8.0f, Running)) << pilot.lastAction();
+    EXPECT_FALSE(dialog->activeSelf());
+    if (game::PlayCounter::ValueOf("pilot.noAdsTap") == before) continue;
+    ++tapped;
+    // The store answers a second after the buy.
+    Run(pilot, 1.5f);
+    EXPECT_TRUE(game::GameplayManager::NoAdsPurchased);
+  }
+  EXPECT_GT(tapped, 0);
 }
 
 TEST_F(PilotTest, TapsThroughThePausedPowerUpTutorial) {
