@@ -347,6 +347,13 @@ TEST_F(PilotTest, OnDefeatItRevivesOrStartsAgainAndTheWatcherCountsALossOnlyForA
     EXPECT_TRUE(RunUntil(pilot, 6.0f, Running)) << pilot.lastAction();
     if (revived) {
       EXPECT_FALSE(result.has_value());  // the same level goes on
+      // ... and a fall answered by the revive still wins it.
+      for (int i = 0; i < 60 * 90 && !result; ++i) {
+        Run(pilot, engine::HeadlessDriver::kDefaultFrame);
+        result = watcher.Update(driver_.world());
+      }
+      ASSERT_TRUE(result.has_value()) << pilot.lastAction();
+      EXPECT_TRUE(result->won);
     } else {
       ASSERT_TRUE(result.has_value());
       EXPECT_FALSE(result->won);
