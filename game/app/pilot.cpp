@@ -27,6 +27,8 @@ constexpr float kButtonPause = 0.35f;
 constexpr float kStuckSeconds = 1.5f;
 // ... and, while the game is paused, by any button on it after this long.
 constexpr float kPausedStuckSeconds = 3.0f;
+// A screen still waiting this long after the pilot's taps on it gets them again.
+constexpr float kRetrySeconds = 2.0f;
 // A purchase confirmation is looked for this long after the no-ads tap.
 constexpr float kPurchaseSeconds = 20.0f;
 // Fast taps in the charge: about twelve a second.
@@ -163,6 +165,7 @@ void Pilot::Tap(engine::Input& input, const Shown& shown) {
   tapped_.insert(&shown.button->gameObject());
   lastAction_ = "tap " + shown.button->gameObject().name();
   buttonCooldown_ = kButtonPause;
+  sinceTap_ = 0.0f;
 }
 
 void Pilot::ReleaseDrag(engine::Input& input) {
@@ -176,6 +179,7 @@ void Pilot::Update(engine::World& world, float frameSeconds) {
   buttonCooldown_ = std::max(0.0f, buttonCooldown_ - frameSeconds);
   tapCooldown_ = std::max(0.0f, tapCooldown_ - frameSeconds);
   sinceNoAds_ += frameSeconds;
+  sinceTap_ += frameSeconds;
   if (releasePending_) {
     input.QueuePointerUp(pointer_);
     releasePending_ = false;
@@ -271,6 +275,11 @@ const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown
       std::vector<const Shown*> gifts;
       for (const Shown* s : Reachable(shown, {R::Gift}))
         if (!tapped_.count(&s->button->gameObject())) gifts.push_back(s);
+      // Every gift tapped and still nothing else offered: a tap went unheard; try them again.
+      if (gifts.empty() && sinceTap_ > kRetrySeconds) {
+        tapped_.clear();
+        gifts = Reachable(shown, {R::Gift});
+      }
       return Pick(gifts);
     }
     case Screen::Box: {

@@ -87,6 +87,7 @@ class Pilot {
   // The screen on show, how long it has shown, and what was decided on it.
   Screen screen_ = Screen::None;
   float screenSeconds_ = 0.0f;
+  float sinceTap_ = 0.0f;  // seconds since the last tap on a button
   bool paused_ = false;  // the time scale is 0 (the power-up tutorial)
   std::set<const engine::GameObject*> tapped_;
   std::optional<bool> yes_;  // the screen's one choice (revive, take the offer...), once drawn
