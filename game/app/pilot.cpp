@@ -230,7 +230,6 @@ bool Pilot::AnswerButtons(engine::World& world, engine::Input& input, float fram
 
 const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown, bool running) {
   using R = ButtonRole;
-  auto yes = [&](float chance) { return Decide(chance); };
   switch (screen) {
     case Screen::TutorialPopup: {
       // The game waits, paused, for the power-up the hand points at: the one
@@ -242,22 +241,28 @@ const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown
       return pick;
     }
     case Screen::Purchase: {
-      std::vector<const Shown*> steps = Reachable(shown, {R::PurchaseStep});
-      // Through the dialog, not out of it.
-      std::vector<const Shown*> onward;
-      for (const Shown* s : steps)
-        if (ReadLabel(s->reading.label) != LabelKind::Dismiss) onward.push_back(s);
-      return Pick(onward.empty() ? steps : onward);
+      // Through the dialog, not out of it, each step once (a second press
+      // would start a second purchase); a dialog that stays after that is closed.
+      std::vector<const Shown*> onward, away;
+      for (const Shown* s : Reachable(shown, {R::PurchaseStep})) {
+        if (tapped_.count(&s->button->gameObject())) continue;
+        (ReadLabel(s->reading.label) == LabelKind::Dismiss ? away : onward).push_back(s);
+      }
+      if (const Shown* pick = Pick(onward)) return pick;
+      if (sinceTap_ < kRetrySeconds) return nullptr;
+      if (const Shown* pick = Pick(away)) return pick;
+      return ChooseOther(shown, false);
     }
     case Screen::Defeat: {
       const std::vector<const Shown*> revive = Reachable(shown, {R::Revive});
       const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineRevive});
-      // Once the revive has timed out only giving up is left.
-      if (yes(persona_.reviveChance) && !revive.empty()) {
+      const bool wantsRevive = Decide(persona_.reviveChance);
+      if (wantsRevive && !revive.empty()) {
         kRevives.Add();
         return revive.front();
       }
-      if (decline.empty() || (*yes_ && Any(shown, {R::Revive}))) return nullptr;
+      // Giving up: as chosen, or once the revive has timed out.
+      if (decline.empty() || (wantsRevive && Any(shown, {R::Revive}))) return nullptr;
       kRevivesDeclined.Add();
       return decline.front();
     }
@@ -286,19 +291,19 @@ const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown
       if (const Shown* close = Pick(Reachable(shown, {R::CloseBox}))) return close;
       const std::vector<const Shown*> open = Reachable(shown, {R::OpenBox});
       const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineBox});
-      if (decline.empty() || yes(persona_.adOfferChance)) return Pick(open.empty() ? decline : open);
+      if (decline.empty() || Decide(persona_.adOfferChance)) return Pick(open.empty() ? decline : open);
       return Pick(decline);
     }
     case Screen::Prizes: {
       const std::vector<const Shown*> offer = Reachable(shown, {R::ClaimOffer});
       const std::vector<const Shown*> plain = Reachable(shown, {R::ClaimPlain});
-      if (plain.empty() || (!offer.empty() && yes(persona_.adOfferChance))) return Pick(offer.empty() ? plain : offer);
+      if (plain.empty() || (!offer.empty() && Decide(persona_.adOfferChance))) return Pick(offer.empty() ? plain : offer);
       return Pick(plain);
     }
     case Screen::Offer: {
       const std::vector<const Shown*> take = Reachable(shown, {R::TakeOffer});
       const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineOffer});
-      if (!take.empty() && (decline.empty() || yes(persona_.offerChance))) {
+      if (!take.empty() && (decline.empty() || Decide(persona_.offerChance))) {
         kOffersTaken.Add();
         return Pick(take);
       }
