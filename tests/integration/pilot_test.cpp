@@ -172,7 +172,7 @@ TEST_F(PilotTest, ReadsTheShippedButtonsByTheMethodsTheyCall) {
   using R = game::ButtonRole;
   const std::vector<std::pair<std::string, R>> cases = {
       {"StartButton", R::Start},       {"ShopButton", R::OpenShop},       {"NoAdsButton", R::NoAds},
-      {"SettingsButton", R::Avoid},    {"HapticsSwitch", R::Avoid},       {"PowerUpTakeButton", R::TakeOffer},
+      {"SettingsButton", R::Avoid},    {"HapticsSwitch", R::Avoid},
       {"ReviveButton", R::Revive},     {"ContinueButton", R::DeclineRevive}, {"Buy", R::BuySkin},
       {"Bg", R::SelectSkin},           {"ClaimTriple", R::ClaimOffer},    {"FillBox", R::ClaimOffer},
       {"ClaimPlain", R::ClaimPlain},   {"Gift1", R::Gift},                {"Gift9", R::Gift},
@@ -185,9 +185,11 @@ TEST_F(PilotTest, ReadsTheShippedButtonsByTheMethodsTheyCall) {
     ASSERT_NE(from, to) << "no such button in the main scene";
     for (auto it = from; it != to; ++it) EXPECT_STREQ(game::ToString(it->second), game::ToString(role));
   }
-  // The box's open buttons (with and without an advertisement) and the two continues.
+  // The box's open buttons (with and without an advertisement), the two continues, and the power-up buttons.
   for (const auto& [name, roles] : std::vector<std::pair<std::string, std::vector<R>>>{
-           {"Open", {R::OpenBox}}, {"Continue", {R::CloseBox, R::CloseChest}}}) {
+           {"Open", {R::OpenBox}}, {"Continue", {R::CloseBox, R::CloseChest}},
+           // The offer panel's take buttons and the tutorial popup's slots share a name.
+           {"PowerUpTakeButton", {R::TakeOffer, R::TutorialPowerUp}}}) {
     auto [from, to] = read.equal_range(name);
     ASSERT_NE(from, to) << name;
     for (auto it = from; it != to; ++it)
@@ -210,7 +212,8 @@ TEST_F(PilotTest, OnTheOfferPanelItsCloseButtonDeclinesTheOffer) {
     takes += s.reading.role == game::ButtonRole::TakeOffer;
     declines += s.reading.role == game::ButtonRole::DeclineOffer;
   }
-  EXPECT_EQ(takes, 2);
+  // Sticky, force and push.
+  EXPECT_EQ(takes, 3);
   EXPECT_EQ(declines, 1);
 }
 
