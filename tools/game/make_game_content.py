@@ -743,10 +743,12 @@ def add_fight_tuning(manager):
 # Throwers stand beside the route on the last two zone-1 levels, (z, x) each:
 # the box comes at the runner as it wakes them, so a run that neither knocks
 # the box away with the pole nor kills the thrower in time dies. They stand
-# early in the level: a revive sends the runner back to the first route point.
+# early in the level (a revive sends the runner back to the first route point)
+# and near the route's line: a thrower does not walk, so the runner, which
+# stops in front of it, must have it within the pole's sideways reach.
 THROWERS = {
-    "Levels/Level 4": [(22, 1.6)],
-    "Levels/Level 5": [(22, -1.6)],
+    "Levels/Level 4": [(22, 0.4)],
+    "Levels/Level 5": [(22, -0.4)],
 }
 
 
