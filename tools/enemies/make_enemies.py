@@ -300,7 +300,7 @@ def enemy(kind):
                                                                  "materials": ["Assets/Materials/Enemies/ThrowObject"]}}]}]})
         fields["throwObject"] = throw_id
         fields["reachTime"] = 1.45
-        fields["upSpeed"] = 5.0
+        fields["upSpeed"] = 7.0
         fields["canMove"] = False
     if kind == "runner":
         fields["translationReturnDelay"] = 0.6
