@@ -19,6 +19,7 @@
 #include "game/enemies/pistol_controller.h"
 #include "game/enemies/player_link.h"
 #include "game/enemies/ragdoll_collision.h"
+#include "game/report/play_counter.h"
 #include "game/shared/game_tags.h"
 
 #include <algorithm>
@@ -28,6 +29,10 @@
 namespace game {
 
 using engine::Vec3;
+
+namespace {
+const PlayCounter kThrowsAtPlayer{"enemy.throwAtPlayer"};
+}  // namespace
 
 void EnemyController::Limb::VisitFields(engine::FieldVisitor& v) {
   v.Field("name", name);
@@ -264,6 +269,7 @@ void EnemyController::Throw() {
   const Vec3 v = player->velocity();
   const Vec3 e = transform().position();
   thrown->SetIsKinematic(false);
+  kThrowsAtPlayer.Add();
   thrown->SetVelocity(Vec3((p.x + lead * v.x - e.x) / lead, upSpeed, (p.z + lead * v.z - e.z) / lead));
   // Whole numbers from -10 to -14 on both tumbling axes.
   auto& random = engine::Random::Global();

@@ -15,6 +15,7 @@
 #include "game/enemies/player_link.h"
 #include "game/enemies/ragdoll_collision.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/report/play_counter.h"
 #include "game/tester/brusk_panel_controller.h"
 #include "game/world/map_controller.h"
 
@@ -26,6 +27,8 @@ using engine::Quat;
 using engine::Vec3;
 
 namespace {
+
+const PlayCounter kKilled{"enemy.killed"};
 
 // Pose-following strength of one limb: limp value to full value by translationPower.
 float LimbStrength(const EnemyController::Limb& limb, float translationPower) {
@@ -287,6 +290,7 @@ void EnemyController::Kill(bool overrideFirst) {
   // player's report) asks for the same death again before it is over.
   if (isDead || dying_) return;
   dying_ = true;
+  kKilled.Add();
   if (auto* zone = GetComponent<EnemyZoneController>()) zone->OnDeath();
   onDeath.Invoke();
   enemy_detail::ReportDeath();

@@ -9,10 +9,15 @@
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/report/play_counter.h"
 #include "game/shared/game_tags.h"
 #include "game/weapons/tip_controller.h"
 
 namespace game {
+
+namespace {
+const PlayCounter kLimbsBroken{"robot.limbBroken"};
+}  // namespace
 
 using LimbIndex = EnemyController::LimbIndex;
 
@@ -77,6 +82,7 @@ void RagdollCollision::BreakOff() {
   joint->SetEnabled(false);
   world().Destroy(joint);
   canCollide = false;
+  kLimbsBroken.Add();
 
   auto* body = GetComponent<engine::Rigidbody>();
   const LimbIndex broken = enemy->GetLimbIndex(body);

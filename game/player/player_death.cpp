@@ -8,10 +8,14 @@
 #include "game/player/camera_controller.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_motion.h"
+#include "game/report/play_counter.h"
 
 namespace game {
 
 namespace {
+
+const PlayCounter kDeaths{"player.death"};
+const PlayCounter kRevives{"player.revive"};
 
 void SetCamera(CameraMode mode) {
   if (CameraController* camera = CameraController::Main()) camera->SetCameraMode(mode);
@@ -20,6 +24,7 @@ void SetCamera(CameraMode mode) {
 }  // namespace
 
 void PlayerController::Death() {
+  kDeaths.Add();
   isDead = true;
   SetActiveRagdoll(true);
   SetCharacterMovement(MovementType::Idle, 0.0f);
@@ -31,6 +36,7 @@ void PlayerController::Death() {
 }
 
 void PlayerController::Revive() {
+  kRevives.Add();
   isDead = false;
   running = true;
   SetMoving(true);

@@ -7,6 +7,7 @@
 #include "game/gameplay/audio_manager.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
+#include "game/shared/game_tags.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,11 @@ void TipController::VisitFields(engine::FieldVisitor& v) {
   v.Field("throwLevelCap", throwLevelCap);
   v.Field("restHeight", restHeight);
   v.Field("landingTimeMax", landingTimeMax);
+}
+
+void TipController::TagAsCoin(EnemyController& enemy) {
+  for (const EnemyController::Limb& limb : enemy.limbs)
+    if (engine::Rigidbody* body = limb.ragdoll.get()) body->gameObject().SetTag(tags::kCoin);
 }
 
 engine::Rigidbody* TipController::HipsBody(const EnemyController* enemy) {
@@ -108,6 +114,8 @@ void TipController::Throw() {
     // Listed even when gone: the landing wait counts a missing body as at rest.
     thrownBodies.emplace_back(body);
     if (!body) continue;
+    // What the tip throws scores on the multiplier bars, whichever limb lands on one.
+    if (EnemyController* enemy = spikedEnemies[i].get()) TagAsCoin(*enemy);
     const float speed = ThrowSpeed(static_cast<int>(i), PlayerController::chargeAmount, savedLevel);
     const RagdollCollision* limb = body->GetComponent<RagdollCollision>();
     if (EnemyController* owner = limb ? limb->enemyController.get() : nullptr) owner->SetVelocity(u * speed, false);

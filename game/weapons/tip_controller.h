@@ -76,6 +76,9 @@ class TipController : public engine::Behaviour {
   engine::Routine MoveRagdolls();
   engine::Routine ThrowLogic();
   static engine::Rigidbody* HipsBody(const EnemyController* enemy);
+  // Every limb body of a thrown enemy carries the "Coin" tag: the multiplier
+  // bars count coin-tagged bodies.
+  static void TagAsCoin(EnemyController& enemy);
 
   engine::RoutineHandle moveRoutine;
 };

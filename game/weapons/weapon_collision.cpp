@@ -1,8 +1,10 @@
 #include "game/weapons/weapon_collision.h"
 
 #include "engine/scene/world.h"
+#include "game/enemies/ragdoll_collision.h"
 #include "game/gameplay/audio_manager.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/report/play_counter.h"
 #include "game/shared/game_tags.h"
 #include "game/shop/weapon_select_manager.h"
 #include "game/world/key_controller.h"
@@ -10,6 +12,9 @@
 namespace game {
 
 namespace {
+const PlayCounter kShoves{"weapon.shove"};
+const PlayCounter kKeysCollected{"key.collected"};
+
 // A pickup is its collider's parent (the whole coin or key). Its collider
 // stops counting at once, so a second weapon collider meeting it in the same
 // step (the pickup goes only at the end of the frame) cannot take it again.
@@ -18,9 +23,20 @@ engine::GameObject& TakePickup(engine::Collider& other) {
   engine::Transform* parent = other.transform().parent();
   return parent ? parent->gameObject() : other.gameObject();
 }
+// Thrown enemies carry the coin tag on their limbs so the multiplier bars
+// count them; they are not pickups.
+bool IsPickup(engine::Collider& other) { return !other.gameObject().GetComponentInParent<RagdollCollision>(true); }
 }  // namespace
 
-void WeaponCollision::Awake() { rigidbody_ = GetComponent<engine::Rigidbody>(); }
+// The weapon's body is on this object or, for a pole under its steered
+// weapon object, on an ancestor: the pole moves with it either way. The body
+// above that one is the runner carrying the weapon.
+void WeaponCollision::Awake() {
+  rigidbody_ = GetComponentInParent<engine::Rigidbody>();
+  engine::Rigidbody* own = rigidbody_.get();
+  engine::Transform* above = own ? own->transform().parent() : nullptr;
+  carrier_ = above ? above->gameObject().GetComponentInParent<engine::Rigidbody>() : nullptr;
+}
 
 void WeaponCollision::VisitFields(engine::FieldVisitor& v) {
   v.Field("collider", collider);
@@ -31,6 +47,7 @@ void WeaponCollision::VisitFields(engine::FieldVisitor& v) {
 void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& touched = other.gameObject();
   if (touched.CompareTag(tags::kCoin)) {
+    if (!IsPickup(other)) return;
     world().Destroy(&TakePickup(other));
     GameplayManager::collectedCoin += 1;
     if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceCoin();
@@ -38,6 +55,7 @@ void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
     Shove(other);
   } else if (touched.CompareTag(tags::kKey)) {
     if (KeyController* controller = touched.GetComponentInParent<KeyController>(true)) controller->Particle();
+    kKeysCollected.Add();
     WeaponSelectManager::addKey = true;
     if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->KeyVisual(1, touched.transform().position());
     world().Destroy(&TakePickup(other));
@@ -54,9 +72,18 @@ void WeaponCollision::Shove(engine::Collider& limb) {
   engine::Collider* weapon = collider.get();
   if (!limbBody || !own || !weapon) return;
   const engine::Vec3 p = weapon->ClosestPoint(limb.transform().position());
-  const engine::Vec3 v = own->GetPointVelocity(p);
+  // The weapon's own speed at p: a carried weapon is held at its place on
+  // the runner and only turns there, so that is its turn relative to the
+  // runner. The runner's own run is not the weapon's: a pole held still on
+  // the charge run must not blow the enemies off its tip.
+  const engine::Rigidbody* carrier = carrier_.get();
+  const engine::Vec3 v =
+      carrier ? glm::cross(own->angularVelocity() - carrier->angularVelocity(), p - own->worldCenterOfMass())
+              : own->GetPointVelocity(p);
   const engine::Vec3 q = limb.ClosestPoint(p);
-  limbBody->AddForceAtPosition(v * forceMultiplier, q, forceMode);
+  const engine::Vec3 shove = v * forceMultiplier;
+  limbBody->AddForceAtPosition(shove, q, forceMode);
+  if (shove != engine::Vec3(0.0f)) kShoves.Add();
 }
 
 }  // namespace game

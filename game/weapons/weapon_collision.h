@@ -24,11 +24,13 @@ class WeaponCollision : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerStay(engine::Collider& other) override;
 
-  // Shoves the limb `limb` by the weapon's velocity where the two meet.
+  // Shoves the limb `limb` by the weapon's own velocity where the two meet:
+  // its swing relative to whatever carries it, not the carrier's run.
   void Shove(engine::Collider& limb);
 
  private:
-  engine::Ref<engine::Rigidbody> rigidbody_;  // this object's body, taken at creation
+  engine::Ref<engine::Rigidbody> rigidbody_;  // the weapon's body: on this object or an ancestor
+  engine::Ref<engine::Rigidbody> carrier_;    // the body above it that carries it (the player), if any
 };
 
 }  // namespace game

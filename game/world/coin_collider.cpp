@@ -5,11 +5,16 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/report/play_counter.h"
 #include "game/shared/game_tags.h"
 
 #include <fmt/format.h>
 
 namespace game {
+
+namespace {
+const PlayCounter kAboveOne{"multiplier.above1"};
+}  // namespace
 
 void CoinCollider::VisitFields(engine::FieldVisitor& v) {
   v.Field("textMesh", textMesh);
@@ -41,6 +46,7 @@ void CoinCollider::Start() {
 void CoinCollider::OnCollisionEnter(const engine::Collision& collision) {
   engine::Rigidbody* body = collision.rigidbody;
   if (!body || !body->gameObject().CompareTag(tags::kCoin)) return;
+  if (multiplierAmount > 1.0f) kAboveOne.Add();
   if (multiplierAmount > GameplayManager::coinMultiplier) GameplayManager::coinMultiplier = multiplierAmount;
 }
 

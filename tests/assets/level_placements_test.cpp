@@ -29,7 +29,7 @@ TEST(LevelPlacements, TheHeaviestLevelPlacesItsEnemiesAndBarsWithTheirOverrides)
   GameObject& root = *level->roots().front();
   Transform* enemies = root.transform().Find("Enemies");
   ASSERT_TRUE(enemies);
-  ASSERT_EQ(enemies->childCount(), 11u);  // seven met on the way, four to skewer
+  ASSERT_EQ(enemies->childCount(), 12u);  // seven met on the way, a thrower, four to skewer
   const nlohmann::json* written = nullptr;
   for (const auto& c : file["root"]["children"])
     if (c["name"] == "Enemies") written = &c["children"];

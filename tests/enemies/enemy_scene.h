@@ -24,6 +24,7 @@
 #include "game/enemies/ragdoll_collision.h"
 #include "game/gameplay/gameplay_components.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/player/ik_components.h"
 #include "game/player/player_controller.h"
 #include "game/tester/brusk_panel_controller.h"
 #include "game/world/map_controller.h"
@@ -50,6 +51,7 @@ inline void RegisterEverything() {
     engine::RegisterRenderComponents();
     game::RegisterGameplayComponents();
     game::RegisterEnemyComponents();
+    game::RegisterIKComponents();  // the templates' hand reach rigs
     game::RegisterWorldComponents();
     return true;
   }();

@@ -60,6 +60,8 @@ TEST_P(EnemyTemplate, StandsStillAndFallsInOnePiece) {
   EnemyScene scene;
   EnemyController* e = scene.Spawn(GetParam(), Vec3(0, 0, 0), [](EnemyController& c) { c.canMove = false; });
   ASSERT_NE(e, nullptr);
+  // The thrower's box reaches the player: it must not kill the thrower with it.
+  scene.player->immune = true;
   scene.Step();
   e->Activate(scene.playerBody);
   scene.StepSeconds(2.5f);  // past the thrower's throw swing

@@ -93,6 +93,7 @@ for kind, colour in CLOTHES.items():
     MATERIALS[f"Assets/Materials/Enemies/Clothes{kind.capitalize()}"] = colour
 
 LAYER_ENEMY = "Enemy"
+LAYER_ENEMY_WEAPON = "Weapon"
 LAYER_RAGDOLL = "Ragdoll"
 # Default and Ground: what the ground rays see.
 GROUND_MASK = (1 << 0) | (1 << 13)
@@ -145,7 +146,7 @@ def find(node, name):
 def limb_components(ids, rag_prefix, limb, robot):
     name, mass, parent, collider, limits = limb
     comps = [{"type": "Rigidbody", "fields": {"mass": mass, "angularDrag": 0.05}}]
-    col = dict(collider)
+    col = with_enemy_material(collider)
     ctype = col.pop("type")
     comps.append({"type": ctype, "fields": col})
     if parent:
@@ -223,7 +224,7 @@ def enemy(kind):
         node["components"] = limb_components(ids, rag_prefix, limb, robot)
     for foot in ("LeftFoot", "RightFoot"):
         node = find(rag_hips, foot)
-        col = dict(FOOT_COLLIDER)
+        col = with_enemy_material(FOOT_COLLIDER)
         ctype = col.pop("type")
         node["components"] = [{"type": ctype, "fields": col}]
 
@@ -287,7 +288,9 @@ def enemy(kind):
     if kind == "thrower":
         throw_id = ids.take(f"{root_name}/ThrowObject")
         # Held overhead in both hands until Throw releases it.
-        children.append({"id": throw_id, "name": "ThrowObject", "tag": "EnemyWeapon", "layer": LAYER_ENEMY,
+        # On the "Weapon" layer: it meets the player (and the pole, which can
+        # knock it away), and the player finds its owner on the parent.
+        children.append({"id": throw_id, "name": "ThrowObject", "tag": "EnemyWeapon", "layer": LAYER_ENEMY_WEAPON,
                          "position": [0, 2.0, 0.15],
                          "components": [
                              {"type": "Rigidbody", "fields": {"mass": 2.0, "isKinematic": True}},
@@ -296,11 +299,13 @@ def enemy(kind):
                              {"type": "MeshRenderer", "fields": {"mesh": MESHES["Box"],
                                                                  "materials": ["Assets/Materials/Enemies/ThrowObject"]}}]}]})
         fields["throwObject"] = throw_id
-        fields["reachTime"] = 1.2
-        fields["upSpeed"] = 5.0
+        fields["reachTime"] = 1.45
+        fields["upSpeed"] = 7.0
         fields["canMove"] = False
     if kind == "runner":
         fields["translationReturnDelay"] = 0.6
+    hand_rig = add_hand_and_drops(ids, root_name, kind, fields, children)
+    hand_rig = [hand_rig] if hand_rig else []
     animator = {"controller": controller}
     if kind == "runner":
         animator["speed"] = 2.2  # the walk cycle played fast enough for the runner's pace
@@ -308,10 +313,11 @@ def enemy(kind):
         "id": root_id, "name": root_name, "layer": LAYER_ENEMY,
         "components": [
             {"type": "Rigidbody", "fields": {"mass": 50.0, "constraints": FREEZE_ROTATION, "angularDrag": 0.05}},
-            {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8}},
+            {"type": "CapsuleCollider", "fields": with_enemy_material(
+                {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8})},
             {"type": "Animator", "fields": animator},
             {"type": "EnemyController", "fields": fields},
-        ],
+        ] + hand_rig,
         "children": children,
     }
     return {"format": 1, "root": root}
@@ -327,6 +333,67 @@ def health_bar():
             {"id": 3, "name": "Fill", "position": [0, 0.35, 0],
              "components": [{"type": "SpriteRenderer", "fields": {"color": "#e03030ff", "size": [0.6, 0.07]}}]},
         ]}}
+
+
+# --- the enemies' physic material, hand grip and drops ------------------------
+
+# One physic material for every collider of every enemy: the player switches
+# its friction off for the push power-up and back on (PlayerController).
+ENEMY_PHYSIC_MATERIAL = "Assets/PhysicMaterials/Enemy"
+ENEMY_PHYSIC_MATERIAL_FIELDS = {"staticFriction": 1, "dynamicFriction": 1, "bounciness": 0,
+                                "frictionCombine": "Average", "bounceCombine": "Average"}
+
+
+def with_enemy_material(collider):
+    col = dict(collider)
+    col["material"] = ENEMY_PHYSIC_MATERIAL
+    return col
+
+
+# Where the right hand of the animated figure holds on, in the root's space: in
+# front of the hip; the elbow hint sits out to the side and behind the grip
+# (world space). The thrower has none: its carry and throw clips move both
+# hands with the box, and a grip would hold the right one against them.
+HAND_GRIP = {"basic": [0.22, 1.05, 0.25], "runner": [0.22, 1.05, 0.25], "robot": [0.22, 1.05, 0.25]}
+ELBOW_OFFSET = [0.3, -0.15, -0.2]
+SHOE = "Assets/Prefabs/Enemies/Shoe"
+DROPS = ["Assets/Prefabs/Enemies/Drops/Phone", "Assets/Prefabs/Enemies/Drops/Cap",
+         "Assets/Prefabs/Enemies/Drops/Wallet"]
+DROP_TIME_RANGE = [0.4, 0.9]  # seconds between drops while an enemy keeps being hit
+MATERIALS["Assets/Materials/Enemies/Phone"] = "#1c1f26ff"
+MATERIALS["Assets/Materials/Enemies/Cap"] = "#e8b923ff"
+MATERIALS["Assets/Materials/Enemies/Wallet"] = "#6b4226ff"
+
+
+def add_hand_and_drops(ids, root_name, kind, fields, children):
+    """The animated figure's hand reach rig, and the humanoids' shoes coming off."""
+    # The shoes come off the feet of a figure in clothes; a robot has none.
+    fields["canDropShoes"] = kind != "robot"
+    if kind not in HAND_GRIP:
+        return None
+    grip_id = ids.take(f"{root_name}/HandGrip")
+    children.append({"id": grip_id, "name": "HandGrip", "position": HAND_GRIP[kind]})
+    return {"type": "EnemyIKController", "fields": {"pivot": grip_id, "offset": ELBOW_OFFSET}}
+
+
+def drop(name, mesh, size, material, mass):
+    """A small loose object with its own body: the Enemy layer keeps it off the
+    player, its weapon and the ragdolls, and it rests on the ground."""
+    return {"format": 1, "root": {
+        "id": 1, "name": name, "layer": LAYER_ENEMY,
+        "components": [{"type": "Rigidbody", "fields": {"mass": mass, "drag": 0.1, "angularDrag": 0.2}},
+                       {"type": "BoxCollider", "fields": {"size": list(size)}}],
+        "children": [{"id": 2, "name": "Look", "scale": part_scale(mesh, size), "components": [
+            {"type": "MeshRenderer", "fields": {"mesh": MESHES[mesh], "materials": [material]}}]}]}}
+
+
+def drop_templates():
+    return {
+        "Shoe.json": drop("Shoe", "Box", [0.1, 0.06, 0.22], "Assets/Materials/Enemies/Shoes", 0.4),
+        "Drops/Phone.json": drop("Phone", "Box", [0.08, 0.015, 0.15], "Assets/Materials/Enemies/Phone", 0.2),
+        "Drops/Cap.json": drop("Cap", "Box", [0.2, 0.08, 0.22], "Assets/Materials/Enemies/Cap", 0.1),
+        "Drops/Wallet.json": drop("Wallet", "Box", [0.1, 0.03, 0.08], "Assets/Materials/Enemies/Wallet", 0.15),
+    }
 
 
 def dumps(value, indent=0):
@@ -361,6 +428,8 @@ def main():
         "EnemyRobot.json": enemy("robot"),
         "EnemyHealthBar.json": health_bar(),
     }
+    files.update(drop_templates())
+    files[file_for(os.path.abspath(args.assets), ENEMY_PHYSIC_MATERIAL)] = ENEMY_PHYSIC_MATERIAL_FIELDS
     for path, colour in MATERIALS.items():
         files[file_for(os.path.abspath(args.assets), path)] = {"shading": "Lit", "color": colour}
     for primitive, path in MESHES.items():

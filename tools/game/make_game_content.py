@@ -263,7 +263,23 @@ def player_rig(ids):
         ],
         "children": [figure, weapon] + pivots + [particle],
     }
+    add_player_hand_and_enemy_material(ids, root, figure, pole, controller, named)
     return root, named
+
+
+# --- the fight: the player's hand on the pole, the enemies' physic material ---
+
+def add_player_hand_and_enemy_material(ids, root, figure, pole, controller, named):
+    """The right hand holds the pole a little in front of its pivot, the elbow
+    out to the side and down; and the player holds the physic material every
+    enemy collider shares (tools/enemies/make_enemies.py), so the push
+    power-up can make them all slide at once."""
+    named["HandGrip"], named["ElbowHint"] = ids.take(), ids.take()
+    pole.setdefault("children", []).append({"id": named["HandGrip"], "name": "HandGrip", "position": [0, 0, 0.15]})
+    root["children"].append({"id": named["ElbowHint"], "name": "ElbowHint", "position": [0.55, 1.05, 0.05]})
+    figure["components"].append(comp("PlayerIKController", handPivot=named["HandGrip"],
+                                     elbowPivot=named["ElbowHint"]))
+    controller["fields"]["enemyPhysicMaterial"] = make_enemies.ENEMY_PHYSIC_MATERIAL
 
 
 def player_template():
@@ -693,6 +709,7 @@ def main_scene():
         powerUpCloseButton=power_close, powerUpCloseButtonSmall=power_close_small,
         noAdsButton=no_ads["id"], deathTimer=1.5)],
         "children": [{"id": pivot_id, "name": "MapPivot"}]}
+    add_fight_tuning(manager)
     input_reader = obj(ids, "Input", [comp("InputManager", sensitivity=4000.0)])
     audio = obj(ids, "Audio", [comp("AudioSource"), comp("AudioManager", glass="Assets/Audio/glass",
                                                          pike="Assets/Audio/pike", coin="Assets/Audio/coin",
@@ -833,6 +850,47 @@ def author_run_screens(objects, ids):
     banner["components"].append(comp("BannerFrame", bannerFrame=frame["id"]))
 
 
+# --- the fight's tuning on the gameplay manager ---------------------------------
+
+# Weapon contact events on one robot limb before it breaks off: at one event a
+# physics step, about a sixth of a second of the pole pressing on it, so a
+# robot sheds a limb or two before its 1.2 s of damage are up.
+ROBOT_LIMB_THROW_FRAMES = 8
+
+
+def add_fight_tuning(manager):
+    fields = manager["components"][0]["fields"]
+    fields["robotLimbThrowFrames"] = ROBOT_LIMB_THROW_FRAMES
+    # What enemies drop while being hit, when the tester switch lets them.
+    fields["shoePrefab"] = make_enemies.SHOE
+    fields["dropPrefabs"] = list(make_enemies.DROPS)
+    fields["dropTimeRange"] = list(make_enemies.DROP_TIME_RANGE)
+
+
+# --- the fight's level content: throwers and keys --------------------------------
+
+# Throwers stand beside the route on the last two zone-1 levels, (z, x) each:
+# the box comes at the runner as it wakes them, so a run that neither knocks
+# the box away with the pole nor kills the thrower in time dies. They stand
+# early in the level (a revive sends the runner back to the first route point)
+# and near the route's line: a thrower does not walk, so the runner, which
+# stops in front of it, must have it within the pole's sideways reach.
+THROWERS = {
+    "Levels/Level 4": [(22, 0.4)],
+    "Levels/Level 5": [(22, -0.4)],
+}
+
+
+def with_fight_content(path, spec):
+    """Every level holds a key: whether it shows is the key's own decision from
+    remote tuning (KeyController), not the level's."""
+    spec = dict(spec)
+    spec["key"] = True
+    throwers = [(z, x, "thrower", "Target") for z, x in THROWERS.get(path, [])]
+    spec["enemies"] = sorted(list(spec["enemies"]) + throwers)
+    return spec
+
+
 def write(relative, doc):
     path = os.path.join(ASSETS, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
@@ -850,7 +908,7 @@ def main():
         write(f"Materials/Game/{name}.json", doc)
     write("Prefabs/Player.json", player_template())
     for path, spec in LEVELS.items():
-        write(path + ".json", level(path, spec))
+        write(path + ".json", level(path, with_fight_content(path, spec)))
     write("Scenes/Main.json", main_scene())
     write("Scenes/scenes.json", {"scenes": ["Assets/Scenes/Main"]})
 
