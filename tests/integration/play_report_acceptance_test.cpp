@@ -1,0 +1,63 @@
+// What a played game reaches: three pilots (seeds 1, 2 and 3) play seven
+// levels each from a fresh save, and between them every event the game counts
+// for its play report happens at least once; seed 1 wins every level, a death
+// answered by a revive included.
+#include "game_process.h"
+#include "services/scoped_services.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <future>
+#include <map>
+
+namespace integration_test {
+namespace {
+
+struct SeedRun {
+  GameRun run;
+  nlohmann::json report;
+};
+
+SeedRun PlaySeed(int seed, const std::filesystem::path& folder) {
+  SeedRun r;
+  const std::filesystem::path report = folder / "report.json";
+  r.run = RunGame({"--headless", "--autoplay", "--levels", "7", "--seed", std::to_string(seed), "--save",
+                   (folder / "save.db").string(), "--report", report.string()},
+                  folder);
+  std::ifstream file(report);
+  if (file) r.report = nlohmann::json::parse(file, nullptr, false);
+  return r;
+}
+
+TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
+  std::vector<std::filesystem::path> folders;
+  std::vector<std::future<SeedRun>> runs;
+  for (int seed = 1; seed <= 3; ++seed) {
+    folders.push_back(services::MakeTempFolder("pellomar-accept"));
+    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back()));
+  }
+  std::map<std::string, int64_t> sums;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const SeedRun r = runs[i].get();
+    SCOPED_TRACE("seed " + std::to_string(i + 1));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_TRUE(r.report.is_object()) << "no readable report";
+    ASSERT_EQ(r.report["levels"].size(), 7u) << r.run.out;
+    if (i == 0) EXPECT_EQ(r.run.lines.back(), "summary: 7 won, 0 lost") << r.run.out;
+    for (const auto& [name, count] : r.report["counts"].items()) sums[name] += count.get<int64_t>();
+  }
+  for (const auto& folder : folders) std::filesystem::remove_all(folder);
+
+  const char* const expected[] = {
+      "weapon.shove",   "enemy.killed",       "robot.limbBroken",      "enemy.throwAtPlayer", "player.death",
+      "player.revive",  "multiplier.above1",  "sound.throw",           "sound.pike",          "sound.coin",
+      "sound.hit",      "powerUp.tutorialShown", "powerUp.offered",    "powerUp.taken",       "shop.opened",
+      "shop.skinBought", "noAds.purchased",   "key.collected",         "chest.opened",        "ad.interstitial",
+      "ad.rewarded",
+  };
+  for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
+}
+
+}  // namespace
+}  // namespace integration_test
