@@ -155,6 +155,62 @@ void main() { oColor = vColor; }
 )";
 constexpr int kSkyVertices = 4 * 24 * 6;
 
+// Particles: a camera-facing square per instance, its corners from the vertex
+// index. Without a texture the sprite is a soft round dot worked out here, so
+// no texture is fetched.
+const char* kParticleVs = R"(
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUV;
+out vec4 vColor;
+out float vDepth;
+void main() {
+  int corner = gl_VertexID;
+  vec2 q = vec2((corner == 1 || corner == 2 || corner == 4) ? 0.5 : -0.5,
+                (corner == 2 || corner == 4 || corner == 5) ? 0.5 : -0.5);
+  vec3 wp = iPosSize.xyz + (uRight * q.x + uUp * q.y) * iPosSize.w;
+  vUV = q + 0.5;
+  vColor = iColor;
+  vDepth = dot(wp - uEye, uEyeForward);
+  gl_Position = uViewProj * vec4(wp, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vDepth;
+uniform sampler2D uTex;
+uniform int uUseTex;
+uniform vec4 uColor;
+uniform int uAdditive;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec4 oColor;
+void main() {
+  vec4 c = vColor * uColor;
+  if (uUseTex == 1) {
+    c *= texture(uTex, vUV);
+  } else {
+    vec2 d = vUV * 2.0 - 1.0;
+    float r = clamp(1.0 - dot(d, d), 0.0, 1.0);
+    c.a *= r * r;
+  }
+  if (uFog == 1) {
+    float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    // Added light fades out in the fog; covering colour turns into it.
+    if (uAdditive == 1) c.a *= f; else c.rgb = mix(uFogColor, c.rgb, f);
+  }
+  oColor = c;
+}
+)";
+
 GLuint Compile(GLenum kind, const std::string& header, const char* body, std::string* error) {
   const GLuint s = glCreateShader(kind);
   const std::string src = header + body;
@@ -185,7 +241,7 @@ struct RenderSystem::Program {
   GLuint id = 0;
   GLint viewProj = -1, eye = -1, eyeForward = -1, color = -1, tex = -1, useTex = -1, lit = -1, lightDir = -1,
         lightColor = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1, top = -1, bottom = -1, forward = -1,
-        right = -1, up = -1;
+        right = -1, up = -1, additive = -1;
   bool Build(const std::string& header, const char* vs, const char* fs, std::string* error);
   void Locate() {
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
@@ -193,6 +249,7 @@ struct RenderSystem::Program {
     useTex = u("uUseTex"), lit = u("uLit"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
     ambient = u("uAmbient"), fog = u("uFog"), fogColor = u("uFogColor"), fogRange = u("uFogRange");
     top = u("uTop"), bottom = u("uBottom"), forward = u("uForward"), right = u("uRight"), up = u("uUp");
+    additive = u("uAdditive");
   }
 };
 
@@ -222,8 +279,8 @@ bool RenderSystem::Program::Build(const std::string& header, const char* vs, con
 
 struct RenderSystem::Gpu {
   unsigned generation = 0;
-  Program mesh, dynamic, sky;
-  GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, skyVao = 0;
+  Program mesh, dynamic, sky, particle;
+  GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, skyVao = 0, particleVao = 0, particleVbo = 0;
   std::vector<float> instanceData;
   bool broken = false;
 };
@@ -235,10 +292,13 @@ RenderSystem::~RenderSystem() {
     glDeleteProgram(gpu_->mesh.id);
     glDeleteProgram(gpu_->dynamic.id);
     glDeleteProgram(gpu_->sky.id);
+    glDeleteProgram(gpu_->particle.id);
     glDeleteBuffers(1, &gpu_->instanceVbo);
     glDeleteBuffers(1, &gpu_->dynamicVbo);
+    glDeleteBuffers(1, &gpu_->particleVbo);
     glDeleteVertexArrays(1, &gpu_->dynamicVao);
     glDeleteVertexArrays(1, &gpu_->skyVao);
+    glDeleteVertexArrays(1, &gpu_->particleVao);
   }
 }
 
@@ -253,7 +313,7 @@ bool RenderSystem::EnsureGpu() {
   const std::string header = ctx->isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   std::string error;
   if (!gpu_->mesh.Build(header, kMeshVs, kMeshFs, &error) || !gpu_->dynamic.Build(header, kDynamicVs, kDynamicFs, &error) ||
-      !gpu_->sky.Build(header, kSkyVs, kSkyFs, &error)) {
+      !gpu_->sky.Build(header, kSkyVs, kSkyFs, &error) || !gpu_->particle.Build(header, kParticleVs, kParticleFs, &error)) {
     log::Error("render: shaders do not build: {}", error);
     gpu_->broken = true;
     return false;
@@ -271,6 +331,15 @@ bool RenderSystem::EnsureGpu() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
   glGenVertexArrays(1, &gpu_->skyVao);
+  // Particle instances: position and size, then colour, one per square.
+  glGenBuffers(1, &gpu_->particleVbo);
+  glGenVertexArrays(1, &gpu_->particleVao);
+  glBindVertexArray(gpu_->particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->particleVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
   glBindVertexArray(0);
   return true;
 }
@@ -673,20 +742,23 @@ void RenderSystem::DrawOpaque(CameraPass& pass) {
   }
 }
 
-// Blended things, far to near.
+// Blended things, far to near: blended meshes, CPU-built triangles and particle batches.
 void RenderSystem::DrawBlended(CameraPass& pass) {
+  enum class Kind { Mesh, Triangles, Particles };
   struct Blend {
     float depth;
-    bool mesh;
-    uint32_t index;  // into blendedMeshes or queue_.dynamics
+    Kind kind;
+    uint32_t index;  // into blendedMeshes, queue_.dynamics or queue_.particles
   };
   const Vec3 eye = pass.eye, fwd = pass.forward;
   const auto& blendedMeshes = pass.blendedMeshes;
   std::vector<Blend> blends;
   for (uint32_t k = 0; k < blendedMeshes.size(); ++k)
-    blends.push_back({glm::dot(Vec3(queue_.meshes[blendedMeshes[k]].model[3]) - eye, fwd), true, k});
+    blends.push_back({glm::dot(Vec3(queue_.meshes[blendedMeshes[k]].model[3]) - eye, fwd), Kind::Mesh, k});
   for (uint32_t k = 0; k < queue_.dynamics.size(); ++k)
-    blends.push_back({glm::dot(queue_.dynamics[k].sortPoint - eye, fwd), false, k});
+    blends.push_back({glm::dot(queue_.dynamics[k].sortPoint - eye, fwd), Kind::Triangles, k});
+  for (uint32_t k = 0; k < queue_.particles.size(); ++k)
+    blends.push_back({glm::dot(queue_.particles[k].sortPoint - eye, fwd), Kind::Particles, k});
   if (blends.empty()) return;
   std::stable_sort(blends.begin(), blends.end(), [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
   if (!queue_.vertexData.empty()) {
@@ -694,20 +766,27 @@ void RenderSystem::DrawBlended(CameraPass& pass) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue_.vertexData.size() * sizeof(DynamicVertex)),
                  queue_.vertexData.data(), GL_STREAM_DRAW);
   }
+  if (!queue_.particleData.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, gpu_->particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue_.particleData.size() * sizeof(ParticleInstance)),
+                 queue_.particleData.data(), GL_STREAM_DRAW);
+  }
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
   Program& mp = gpu_->mesh;
   Program& dp = gpu_->dynamic;
   UseCameraProgram(pass, dp);
-  bool inDynamic = true;
+  Kind bound = Kind::Triangles;
+  bool particleProgramSet = false;
   for (size_t b = 0; b < blends.size();) {
-    if (blends[b].mesh) {
-      if (inDynamic) {
+    const Kind kind = blends[b].kind;
+    if (kind == Kind::Mesh) {
+      if (bound != Kind::Mesh) {
         glUseProgram(mp.id);
         glEnable(GL_CULL_FACE);
         pass.boundMaterial = nullptr;
-        inDynamic = false;
+        bound = Kind::Mesh;
       }
       const auto& it = queue_.meshes[blendedMeshes[blends[b].index]];
       BindMeshMaterial(pass, it.material);
@@ -715,15 +794,31 @@ void RenderSystem::DrawBlended(CameraPass& pass) {
       ++b;
       continue;
     }
-    if (!inDynamic) {
+    if (kind == Kind::Particles) {
+      if (bound != Kind::Particles) {
+        if (!particleProgramSet) {
+          UseParticleProgram(pass);
+          particleProgramSet = true;
+        } else {
+          glUseProgram(gpu_->particle.id);
+        }
+        glDisable(GL_CULL_FACE);
+        bound = Kind::Particles;
+      }
+      DrawParticles(queue_.particles[blends[b].index]);
+      ++b;
+      continue;
+    }
+    if (bound != Kind::Triangles) {
       glUseProgram(dp.id);
-      inDynamic = true;
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      bound = Kind::Triangles;
     }
     glDisable(GL_CULL_FACE);
     const auto& d = queue_.dynamics[blends[b].index];
     // Merge neighbours that share texture and material and sit next to each other in the buffer.
     size_t count = d.count, e = b + 1;
-    while (e < blends.size() && !blends[e].mesh) {
+    while (e < blends.size() && blends[e].kind == Kind::Triangles) {
       const auto& n = queue_.dynamics[blends[e].index];
       if (n.texture != d.texture || n.material != d.material || n.first != d.first + count) break;
       count += n.count;
@@ -740,7 +835,44 @@ void RenderSystem::DrawBlended(CameraPass& pass) {
     b = e;
   }
   glDisable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_TRUE);
+}
+
+void RenderSystem::UseParticleProgram(const CameraPass& pass) {
+  Program& pp = gpu_->particle;
+  UseCameraProgram(pass, pp);
+  // The squares lie in the view plane.
+  const Quat r = pass.camera.transform().rotation();
+  const Vec3 right = r * axis::kRight, up = r * axis::kUp;
+  glUniform3f(pp.right, right.x, right.y, right.z);
+  glUniform3f(pp.up, up.x, up.y, up.z);
+}
+
+// One batch of particles: one instanced draw of six corners each.
+void RenderSystem::DrawParticles(const RenderQueue::ParticleItem& batch) {
+  Program& pp = gpu_->particle;
+  const Material* m = batch.material;
+  const auto tex = m ? m->mainTexture() : nullptr;
+  glUniform1i(pp.useTex, tex ? 1 : 0);
+  if (tex) tex->Bind(0);
+  const Vec4 tint = m ? m->color() : Vec4(1.0f);
+  glUniform4f(pp.color, tint.r, tint.g, tint.b, tint.a);
+  glUniform1i(pp.additive, batch.additive ? 1 : 0);
+  if (batch.additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(gpu_->particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->particleVbo);
+  constexpr GLsizei kStride = sizeof(ParticleInstance);
+  const size_t base = batch.first * kStride;
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, position)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
+  ++stats_.drawCalls;
+  stats_.instances += static_cast<int>(batch.count);
+  stats_.triangles += 2 * static_cast<int>(batch.count);
 }
 
 void RenderSystem::DrawScreenTriangles(const Texture* texture, const DynamicVertex* vertices, size_t count) {

@@ -93,6 +93,8 @@ class RenderSystem final : public System {
   void UseCameraProgram(const CameraPass& pass, Program& program);
   void BindMeshMaterial(CameraPass& pass, const Material* material);
   void DrawMeshInstances(Mesh* mesh, size_t first, size_t count);
+  void UseParticleProgram(const CameraPass& pass);
+  void DrawParticles(const RenderQueue::ParticleItem& batch);
 
   World& world_;
   std::vector<Camera*> cameras_;
