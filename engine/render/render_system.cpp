@@ -156,8 +156,9 @@ void main() { oColor = vColor; }
 constexpr int kSkyVertices = 4 * 24 * 6;
 
 // Particles: a camera-facing square per instance, its corners from the vertex
-// index. Without a texture the sprite is a soft round dot worked out here, so
-// no texture is fetched.
+// index. Fog is worked out per vertex (a particle is small), and without a
+// texture the sprite is a soft round dot worked out per pixel, so no texture
+// is fetched: on a software rasterizer the fragment stage is what costs.
 const char* kParticleVs = R"(
 layout(location = 0) in vec4 iPosSize;
 layout(location = 1) in vec4 iColor;
@@ -166,17 +167,25 @@ uniform vec3 uEye;
 uniform vec3 uEyeForward;
 uniform vec3 uRight;
 uniform vec3 uUp;
+uniform vec4 uColor;
+uniform int uAdditive;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
 out vec2 vUV;
 out vec4 vColor;
-out float vDepth;
 void main() {
-  int corner = gl_VertexID;
-  vec2 q = vec2((corner == 1 || corner == 2 || corner == 4) ? 0.5 : -0.5,
-                (corner == 2 || corner == 4 || corner == 5) ? 0.5 : -0.5);
+  // A strip of four corners: (-,-) (+,-) (-,+) (+,+).
+  vec2 q = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
   vec3 wp = iPosSize.xyz + (uRight * q.x + uUp * q.y) * iPosSize.w;
   vUV = q + 0.5;
-  vColor = iColor;
-  vDepth = dot(wp - uEye, uEyeForward);
+  vec4 c = iColor * uColor;
+  if (uFog == 1) {
+    float f = clamp((uFogRange.y - dot(wp - uEye, uEyeForward)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    // Added light fades out in the fog; covering colour turns into it.
+    if (uAdditive == 1) c.a *= f; else c.rgb = mix(uFogColor, c.rgb, f);
+  }
+  vColor = c;
   gl_Position = uViewProj * vec4(wp, 1.0);
 }
 )";
@@ -184,28 +193,17 @@ void main() {
 const char* kParticleFs = R"(
 in vec2 vUV;
 in vec4 vColor;
-in float vDepth;
 uniform sampler2D uTex;
 uniform int uUseTex;
-uniform vec4 uColor;
-uniform int uAdditive;
-uniform int uFog;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
 out vec4 oColor;
 void main() {
-  vec4 c = vColor * uColor;
+  vec4 c = vColor;
   if (uUseTex == 1) {
     c *= texture(uTex, vUV);
   } else {
     vec2 d = vUV * 2.0 - 1.0;
-    float r = clamp(1.0 - dot(d, d), 0.0, 1.0);
+    float r = max(1.0 - dot(d, d), 0.0);
     c.a *= r * r;
-  }
-  if (uFog == 1) {
-    float f = clamp((uFogRange.y - vDepth) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
-    // Added light fades out in the fog; covering colour turns into it.
-    if (uAdditive == 1) c.a *= f; else c.rgb = mix(uFogColor, c.rgb, f);
   }
   oColor = c;
 }
@@ -849,7 +847,7 @@ void RenderSystem::UseParticleProgram(const CameraPass& pass) {
   glUniform3f(pp.up, up.x, up.y, up.z);
 }
 
-// One batch of particles: one instanced draw of six corners each.
+// One batch of particles: one instanced draw of a four-corner strip each.
 void RenderSystem::DrawParticles(const RenderQueue::ParticleItem& batch) {
   Program& pp = gpu_->particle;
   const Material* m = batch.material;
@@ -869,7 +867,7 @@ void RenderSystem::DrawParticles(const RenderQueue::ParticleItem& batch) {
   const size_t base = batch.first * kStride;
   glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, position)));
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
-  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(batch.count));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.count));
   ++stats_.drawCalls;
   stats_.instances += static_cast<int>(batch.count);
   stats_.triangles += 2 * static_cast<int>(batch.count);
