@@ -201,9 +201,9 @@ void main() {
   if (uUseTex == 1) {
     c *= texture(uTex, vUV);
   } else {
+    // Solid in the middle, fading over the outer part of the radius.
     vec2 d = vUV * 2.0 - 1.0;
-    float r = max(1.0 - dot(d, d), 0.0);
-    c.a *= r * r;
+    c.a *= clamp((1.0 - dot(d, d)) * 1.6, 0.0, 1.0);
   }
   oColor = c;
 }

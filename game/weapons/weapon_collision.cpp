@@ -18,6 +18,13 @@ engine::GameObject& TakePickup(engine::Collider& other) {
   engine::Transform* parent = other.transform().parent();
   return parent ? parent->gameObject() : other.gameObject();
 }
+
+void PlayEffectAt(const engine::Ref<engine::ParticleSystem>& effect, const engine::Vec3& position) {
+  engine::ParticleSystem* e = effect.get();
+  if (!e || !e->isActiveAndEnabled()) return;
+  e->transform().SetPosition(position);
+  e->PlayOneShot();
+}
 }  // namespace
 
 void WeaponCollision::Awake() { rigidbody_ = GetComponent<engine::Rigidbody>(); }
@@ -26,12 +33,16 @@ void WeaponCollision::VisitFields(engine::FieldVisitor& v) {
   v.Field("collider", collider);
   v.Field("forceMode", forceMode);
   v.Field("forceMultiplier", forceMultiplier);
+  v.Field("coinEffect", coinEffect);
+  v.Field("keyEffect", keyEffect);
 }
 
 void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& touched = other.gameObject();
   if (touched.CompareTag(tags::kCoin)) {
-    world().Destroy(&TakePickup(other));
+    engine::GameObject& coin = TakePickup(other);
+    PlayEffectAt(coinEffect, coin.transform().position());
+    world().Destroy(&coin);
     GameplayManager::collectedCoin += 1;
     if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceCoin();
   } else if (touched.CompareTag(tags::kEnemyLimb)) {
@@ -40,6 +51,7 @@ void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
     if (KeyController* controller = touched.GetComponentInParent<KeyController>(true)) controller->Particle();
     WeaponSelectManager::addKey = true;
     if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->KeyVisual(1, touched.transform().position());
+    PlayEffectAt(keyEffect, touched.transform().position());
     world().Destroy(&TakePickup(other));
   }
 }

@@ -49,7 +49,7 @@ struct Fixture {
 TEST(ParticleDrawing, ABurstDrawsColouredParticlesInOneInstancedCall) {
   REQUIRE_GL();
   Fixture f;
-  f.Burst({0, 0, 0}, 300, {1.0f, 0.6f, 0.1f, 1.0f}, 0.6f, 1.5f, true);
+  f.Burst({0, 0, 0}, 300, {1.0f, 0.5f, 0.0f, 1.0f}, 0.6f, 1.5f, true);
   f.scene.Frame();
   f.scene.Dump("particle_burst");
   const auto& stats = f.scene.world().GetSystem<RenderSystem>().lastFrameStats();
@@ -69,9 +69,10 @@ TEST(ParticleDrawing, EachParticleIsASoftRoundDotFacingTheCamera) {
   f.scene.Frame();
   f.scene.Dump("particle_dot");
   EXPECT_TRUE(Near(f.scene.Pixel(f.Project({0, 0, 0})), kGreen, 0.05f)) << "full colour at its middle";
-  const Vec4 halfway = f.scene.Pixel(f.Project({1.0f, 0, 0}));
-  EXPECT_GT(halfway.g, kNight.g + 0.2f) << "still showing halfway out";
-  EXPECT_LT(halfway.g, kGreen.g - 0.1f) << "but fading";
+  EXPECT_TRUE(Near(f.scene.Pixel(f.Project({0.8f, 0, 0})), kGreen, 0.05f)) << "solid out to 0.4 of its size";
+  const Vec4 rim = f.scene.Pixel(f.Project({1.7f, 0, 0}));
+  EXPECT_GT(rim.g, kNight.g + 0.15f) << "still showing near its rim";
+  EXPECT_LT(rim.g, kGreen.g - 0.2f) << "but fading";
   EXPECT_TRUE(Near(f.scene.Pixel(f.Project({1.8f, 1.8f, 0})), kNight)) << "the square's corners are clear";
 }
 
