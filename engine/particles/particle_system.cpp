@@ -121,16 +121,15 @@ void ParticleSystem::Stop() { emitting_ = false; }
 
 void ParticleSystem::Clear() { particles_.clear(); }
 
-void ParticleSystem::Emit(int count) {
-  SpawnMany(count, 0.0f);
-}
+void ParticleSystem::Emit(int count) { SpawnMany(count, 0.0f); }
 
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
   return simulationSpace == ParticleSpace::World ? p.position : transform().TransformPoint(p.position);
 }
 
 void ParticleSystem::SpawnMany(int count, float spread) {
-  for (int i = 0; i < count; ++i) {
+  const size_t cap = static_cast<size_t>(std::max(0, maxParticles));
+  for (int i = 0; i < count && particles_.size() < cap; ++i) {
     // Spread over the step just gone, oldest first, so a steady rate on a
     // moving emitter leaves an even trail instead of clumps a frame apart.
     const float along = spread > 0.0f ? (static_cast<float>(i) + 0.5f) / static_cast<float>(count) : 1.0f;
@@ -139,7 +138,6 @@ void ParticleSystem::SpawnMany(int count, float spread) {
 }
 
 void ParticleSystem::SpawnOne(float age, float along) {
-  if (particles_.size() >= static_cast<size_t>(std::max(0, maxParticles))) return;
   Particle p;
   // A direction inside the cone around +z, even over the cap it cuts from the sphere.
   const float cosMax = std::cos(std::clamp(coneAngle, 0.0f, 180.0f) * kDeg2Rad);

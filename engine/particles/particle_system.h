@@ -103,7 +103,7 @@ class ParticleSystem final : public Renderer {
   // `age`: seconds already lived; `along`: how far through the step it left
   // (0 at the step's start), for where a moving emitter was.
   void SpawnOne(float age, float along);
-  // `count` particles spread evenly over the last `spread` seconds.
+  // `count` particles (up to maxParticles) spread evenly over the last `spread` seconds.
   void SpawnMany(int count, float spread);
   void Refresh(Particle& p) const;
   // Fixes nonsense authored values with one log line each.
