@@ -1,6 +1,6 @@
 // What live particles add to a frame at phone resolution: the same track-like
 // scene (ground, a few dozen boxes, sky, fog) drawn offscreen at 540 x 960
-// with no particles and with 2,000 live ones in four emitters, simulation and
+// with no particles and with 2,000 live ones in eight emitters, simulation and
 // drawing both. The difference of the two times is the particles' cost; run
 // under `taskset -c 0,1` for the two-core figure on software GL.
 #include "engine/app/headless_driver.h"
@@ -56,16 +56,17 @@ void BuildTrack(World& w) {
   }
 }
 
-// Four emitters along the track ahead of the runner, 500 live particles each:
-// small warm sparks thrown up and falling, as pickups and the charge make.
+// Eight emitters spread over the track ahead of the runner, 250 live particles
+// each: small warm sparks thrown up and falling, as pickups and the charge make.
+constexpr int kEmitters = 8;
 void AddParticles(World& w, int perEmitter) {
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kEmitters; ++i) {
     World::Construction building(w);
     auto* go = w.CreateObject("Sparks");
-    go->transform().SetPosition({static_cast<float>(i % 2) * 2.0f - 1.0f, 1.0f, 3.0f + static_cast<float>(i) * 3.0f});
+    go->transform().SetPosition({static_cast<float>(i % 3) * 2.5f - 2.5f, 1.0f, 3.0f + static_cast<float>(i) * 3.5f});
     go->transform().SetEulerAngles({-90, 0, 0});
     auto* e = go->AddComponent<ParticleSystem>();
-    e->rateOverTime = 1000.0f;
+    e->rateOverTime = 500.0f;
     e->maxParticles = perEmitter;
     e->startLifetime = {1.5f, 1.5f};
     e->startSpeed = {1.0f, 3.5f};
@@ -96,7 +97,7 @@ void BM_TrackFrame(benchmark::State& state) {
     d.world().GetSystem<RenderSystem>().SetScreenTarget(target);
     BuildTrack(d.world());
     const int live = static_cast<int>(state.range(0));
-    if (live > 0) AddParticles(d.world(), live / 4);
+    if (live > 0) AddParticles(d.world(), live / kEmitters);
     // Long enough for the emitters to fill up to their cap.
     for (int i = 0; i < 90; ++i) d.Step();
     const double cpuBefore = ProcessCpuSeconds();
@@ -116,7 +117,7 @@ void BM_TrackFrame(benchmark::State& state) {
 // The simulation alone, as a headless run pays it: 2,000 live particles stepped a frame.
 void BM_Simulate(benchmark::State& state) {
   HeadlessDriver d(1, 540, 960);
-  AddParticles(d.world(), 500);
+  AddParticles(d.world(), 2000 / kEmitters);
   for (int i = 0; i < 90; ++i) d.Step();
   auto& simulation = d.world().GetSystem<ParticleSimulation>();
   for (auto _ : state) simulation.Animate(1.0f / 60.0f);
