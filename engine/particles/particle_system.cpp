@@ -42,6 +42,7 @@ void ParticleSystem::VisitFields(FieldVisitor& v) {
   v.Field("simulationSpace", simulationSpace);
   v.Field("maxParticles", maxParticles);
   v.Field("additive", additive);
+  v.Field("maxScreenSize", maxScreenSize);
   v.Field("seed", seed);
   Renderer::VisitFields(v);
 }
@@ -62,6 +63,8 @@ void ParticleSystem::Sanitize() {
   fix(startSize.y, !(startSize.y >= 0.0f && std::isfinite(startSize.y)), startSize.x, "startSize", "is not a size");
   fix(coneAngle, !std::isfinite(coneAngle), 25.0f, "coneAngle", "is not an angle");
   fix(drag, !(drag >= 0.0f && std::isfinite(drag)), 0.0f, "drag", "is not a drag");
+  fix(maxScreenSize, !(maxScreenSize >= 0.0f && std::isfinite(maxScreenSize)), 0.5f, "maxScreenSize",
+      "is not a share of the view");
   if (maxParticles < 0 || maxParticles > kMostParticles) {
     const int fallback = std::clamp(maxParticles, 0, kMostParticles);
     log::Warn("ParticleSystem on \"{}\": maxParticles of {} is outside 0..{}; using {}", name(), maxParticles,
@@ -238,7 +241,7 @@ void ParticleSystem::Collect(RenderQueue& queue, const Camera&) {
   }
   centre /= static_cast<float>(particles_.size());
   static const std::shared_ptr<Material> kNone;
-  queue.AddParticles(MaterialAt(0, kNone), additive, scratch_.data(), scratch_.size(), centre);
+  queue.AddParticles(MaterialAt(0, kNone), additive, maxScreenSize, scratch_.data(), scratch_.size(), centre);
 }
 
 }  // namespace engine

@@ -65,6 +65,7 @@ class ParticleSystem final : public Renderer {
   ParticleSpace simulationSpace = ParticleSpace::Local;
   int maxParticles = 1000;
   bool additive = false;  // adds light (sparks) instead of covering (dust)
+  float maxScreenSize = 0.5f;  // no particle drawn taller than this share of the view (0: no limit)
   int seed = 1;
 
   // --- playing ---

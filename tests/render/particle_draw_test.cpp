@@ -92,3 +92,16 @@ TEST(ParticleDrawing, OpaqueSurfacesInFrontHideParticles) {
   EXPECT_TRUE(Near(f.scene.Pixel(f.Project({-0.3f, 0, 0})), kGrey)) << "behind the wall";
   EXPECT_GT(f.scene.Pixel(f.Project({0.3f, 0, 0})).r, 0.8f) << "beside it";
 }
+
+TEST(ParticleDrawing, NoParticleIsDrawnTallerThanItsShareOfTheView) {
+  REQUIRE_GL();
+  Fixture f;
+  const Vec4 kGreen{0.1f, 0.9f, 0.2f, 1.0f};
+  ParticleSystem* e = f.Burst({0, 0, 0}, 1, kGreen, 4.0f, 0.0f, false);
+  e->maxScreenSize = 0.1f;  // 16 of the 160 rows
+  f.scene.Frame();
+  const Vec2 centre = f.Project({0, 0, 0});
+  EXPECT_TRUE(Near(f.scene.Pixel(centre), kGreen, 0.05f));
+  EXPECT_TRUE(Near(f.scene.Pixel(centre + Vec2(0, 12)), kNight)) << "held to 16 pixels";
+  EXPECT_TRUE(Near(f.scene.Pixel(f.Project({1.0f, 0, 0})), kNight)) << "the full 4 m would reach here";
+}

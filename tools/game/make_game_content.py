@@ -108,6 +108,8 @@ def solid(ids, name, size, at, material, tag=None, layer=None, collider=True, ro
 
 # --- particle effects -----------------------------------------------------------
 # Emitters shine without a material: a soft round dot in their own colours.
+# The first-person camera runs through the pickups, so each effect caps how
+# tall a particle may be drawn (maxScreenSize) and none fills the screen.
 # Sparks add their light (additive); dust covers what is behind it.
 FADE_OUT = {"colors": [[0, "#ffffff"], [1, "#ffffff"]], "alphas": [[0, 1], [0.6, 0.8], [1, 0]]}
 
@@ -119,7 +121,7 @@ COIN_SPARKLE = comp(
     startSize=[0.04, 0.1], startColor="#ffc81eff", startColorAlt="#fff0a0ff", coneAngle=70, radius=0.15,
     sizeOverLifetime=[[0, 0.6], [0.15, 1.2], [1, 0]],
     colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#ffa020"]], "alphas": [[0, 1], [0.7, 0.9], [1, 0]]},
-    gravityModifier=0.9, drag=1.0, simulationSpace="World", maxParticles=160, seed=11)
+    gravityModifier=0.9, drag=1.0, simulationSpace="World", maxParticles=160, maxScreenSize=0.04, seed=11)
 
 # A bright burst for a key: a white-gold flash in every direction that slows and fades.
 KEY_BURST = comp(
@@ -129,7 +131,8 @@ KEY_BURST = comp(
     sizeOverLifetime=[[0, 1.4], [0.2, 1], [1, 0]],
     colorOverLifetime={"colors": [[0, "#ffffff"], [0.4, "#ffe08a"], [1, "#ff8a10"]],
                        "alphas": [[0, 1], [0.5, 0.9], [1, 0]]},
-    gravityModifier=0.3, drag=3.0, simulationSpace="World", maxParticles=96, additive=True, seed=13)
+    gravityModifier=0.3, drag=3.0, simulationSpace="World", maxParticles=96, additive=True, maxScreenSize=0.05,
+    seed=13)
 
 # Dust puffs behind the charging runner's feet, growing as they fade.
 CHARGE_DUST = comp(
@@ -137,7 +140,7 @@ CHARGE_DUST = comp(
     startLifetime=[0.35, 0.6], startSpeed=[1.0, 2.5], startSize=[0.18, 0.32],
     startColor="#d9cbb0b0", startColorAlt="#b8a888b0", coneAngle=35, radius=0.25,
     sizeOverLifetime=[[0, 0.6], [1, 1.6]], colorOverLifetime=FADE_OUT,
-    gravityModifier=-0.1, drag=2.0, simulationSpace="World", maxParticles=64, seed=17)
+    gravityModifier=-0.1, drag=2.0, simulationSpace="World", maxParticles=64, maxScreenSize=0.2, seed=17)
 
 # Hot sparks struck off the track during the charge.
 CHARGE_SPARKS = comp(
@@ -145,7 +148,8 @@ CHARGE_SPARKS = comp(
     startLifetime=[0.2, 0.45], startSpeed=[3.0, 6.0], startSize=[0.07, 0.14],
     startColor="#ffd060ff", startColorAlt="#ff8020ff", coneAngle=30, radius=0.1,
     sizeOverLifetime=[[0, 1], [1, 0.3]], colorOverLifetime=FADE_OUT,
-    gravityModifier=1.2, drag=0.5, simulationSpace="World", maxParticles=48, additive=True, seed=19)
+    gravityModifier=1.2, drag=0.5, simulationSpace="World", maxParticles=48, additive=True, maxScreenSize=0.04,
+    seed=19)
 
 
 # --- the player rig ---------------------------------------------------------
