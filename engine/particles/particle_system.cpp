@@ -2,6 +2,7 @@
 
 #include "engine/log/log.h"
 #include "engine/particles/particle_simulation.h"
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/world.h"
 
@@ -227,21 +228,29 @@ void ParticleSystem::Simulate(float dt) {
   lastOrigin_ = transform().position();
 }
 
-void ParticleSystem::Collect(RenderQueue& queue, const Camera&) {
+void ParticleSystem::Collect(RenderQueue& queue, const Camera& camera) {
   if (particles_.empty()) return;
   scratch_.resize(particles_.size());
   Vec3 centre(0.0f);
   const bool local = simulationSpace == ParticleSpace::Local;
   const Transform& t = transform();
+  // The tallest a particle may be drawn: a share of the view height at its
+  // distance (here on the CPU, so the vertex stage stays as small as it can).
+  const Vec3 eye = camera.transform().position(), forward = camera.transform().forward();
+  const float perDistance = camera.orthographic ? 0.0f : 2.0f * std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
+  const float flat = camera.orthographic ? 2.0f * camera.orthographicSize : 0.0f;
+  const bool capped = maxScreenSize > 0.0f;
   for (size_t i = 0; i < particles_.size(); ++i) {
     const Particle& p = particles_[i];
     const Vec3 at = local ? t.TransformPoint(p.position) : p.position;
-    scratch_[i] = {at, p.size, p.color};
+    float size = p.size;
+    if (capped) size = std::min(size, maxScreenSize * (perDistance * std::max(glm::dot(at - eye, forward), 0.0f) + flat));
+    scratch_[i] = {at, size, p.color};
     centre += at;
   }
   centre /= static_cast<float>(particles_.size());
   static const std::shared_ptr<Material> kNone;
-  queue.AddParticles(MaterialAt(0, kNone), additive, maxScreenSize, scratch_.data(), scratch_.size(), centre);
+  queue.AddParticles(MaterialAt(0, kNone), additive, scratch_.data(), scratch_.size(), centre);
 }
 
 }  // namespace engine

@@ -49,11 +49,9 @@ class RenderQueue {
   // A batch of particles drawn in one call; `material` (may be null) tints
   // them and its texture, when it has one, replaces the soft round default.
   // Additive batches add their light instead of covering what is behind.
-  // No particle is drawn taller than `maxScreenSize` of the view (0: no limit),
-  // so one passing close to the camera does not fill the screen.
-  void AddParticles(const Material* material, bool additive, float maxScreenSize, const ParticleInstance* instances,
-                    size_t count, const Vec3& sortPoint) {
-    particles.push_back({material, additive, maxScreenSize, particleData.size(), count, sortPoint});
+  void AddParticles(const Material* material, bool additive, const ParticleInstance* instances, size_t count,
+                    const Vec3& sortPoint) {
+    particles.push_back({material, additive, particleData.size(), count, sortPoint});
     particleData.insert(particleData.end(), instances, instances + count);
   }
 
@@ -71,7 +69,6 @@ class RenderQueue {
   struct ParticleItem {
     const Material* material;
     bool additive;
-    float maxScreenSize;
     size_t first, count;
     Vec3 sortPoint;
   };

@@ -172,19 +172,12 @@ uniform int uAdditive;
 uniform int uFog;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;
-uniform vec2 uViewSpan;  // view height at distance 1 (perspective), or the whole height (orthographic)
-uniform float uMaxSize;  // largest share of the view height; 0: no limit
 out vec2 vUV;
 out vec4 vColor;
 void main() {
   // A strip of four corners: (-,-) (+,-) (-,+) (+,+).
   vec2 q = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
-  float size = iPosSize.w;
-  if (uMaxSize > 0.0) {
-    float depth = max(dot(iPosSize.xyz - uEye, uEyeForward), 0.0);
-    size = min(size, uMaxSize * (uViewSpan.x * depth + uViewSpan.y));
-  }
-  vec3 wp = iPosSize.xyz + (uRight * q.x + uUp * q.y) * size;
+  vec3 wp = iPosSize.xyz + (uRight * q.x + uUp * q.y) * iPosSize.w;
   vUV = q + 0.5;
   vec4 c = iColor * uColor;
   if (uFog == 1) {
@@ -246,7 +239,7 @@ struct RenderSystem::Program {
   GLuint id = 0;
   GLint viewProj = -1, eye = -1, eyeForward = -1, color = -1, tex = -1, useTex = -1, lit = -1, lightDir = -1,
         lightColor = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1, top = -1, bottom = -1, forward = -1,
-        right = -1, up = -1, additive = -1, viewSpan = -1, maxSize = -1;
+        right = -1, up = -1, additive = -1;
   bool Build(const std::string& header, const char* vs, const char* fs, std::string* error);
   void Locate() {
     auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
@@ -254,7 +247,7 @@ struct RenderSystem::Program {
     useTex = u("uUseTex"), lit = u("uLit"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
     ambient = u("uAmbient"), fog = u("uFog"), fogColor = u("uFogColor"), fogRange = u("uFogRange");
     top = u("uTop"), bottom = u("uBottom"), forward = u("uForward"), right = u("uRight"), up = u("uUp");
-    additive = u("uAdditive"), viewSpan = u("uViewSpan"), maxSize = u("uMaxSize");
+    additive = u("uAdditive");
   }
 };
 
@@ -852,11 +845,6 @@ void RenderSystem::UseParticleProgram(const CameraPass& pass) {
   const Vec3 right = r * axis::kRight, up = r * axis::kUp;
   glUniform3f(pp.right, right.x, right.y, right.z);
   glUniform3f(pp.up, up.x, up.y, up.z);
-  const Camera& c = pass.camera;
-  if (c.orthographic)
-    glUniform2f(pp.viewSpan, 0.0f, 2.0f * c.orthographicSize);
-  else
-    glUniform2f(pp.viewSpan, 2.0f * std::tan(c.fieldOfView * kDeg2Rad * 0.5f), 0.0f);
 }
 
 // One batch of particles: one instanced draw of a four-corner strip each.
@@ -869,7 +857,6 @@ void RenderSystem::DrawParticles(const RenderQueue::ParticleItem& batch) {
   const Vec4 tint = m ? m->color() : Vec4(1.0f);
   glUniform4f(pp.color, tint.r, tint.g, tint.b, tint.a);
   glUniform1i(pp.additive, batch.additive ? 1 : 0);
-  glUniform1f(pp.maxSize, batch.maxScreenSize);
   if (batch.additive)
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   else
