@@ -16,6 +16,7 @@
 #include "engine/scene/component_registry.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/gameplay/gameplay_components.h"
+#include "game/shared/physics_layers.h"
 #include "game/world/map_controller.h"
 
 #include <benchmark/benchmark.h>
@@ -29,6 +30,7 @@ constexpr float kStep = 0.02f;
 struct Level {
   explicit Level(int count, const char* kind) {
     static const bool registered = [] {
+      game::DefinePhysicsLayers();
       engine::RegisterAssetLoaders();
       engine::RegisterPhysicsComponents();
       engine::RegisterAnimationComponents();

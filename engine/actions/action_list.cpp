@@ -1,6 +1,6 @@
 #include "engine/actions/action_list.h"
 
-#include "engine/log/log.h"
+#include "engine/debug/guard.h"
 #include "engine/scene/game_object.h"
 
 #include <map>
@@ -52,10 +52,7 @@ void ActionList::Invoke() const {
     Object* target = a.target.get();
     if (!target) continue;
     const MethodRegistry::Method* m = MethodRegistry::FindFor(*target, a.method);
-    if (!m) {
-      log::Warn("bound action '{}' has no such method on its target", a.method);
-      continue;
-    }
+    if (!debug::Accept(m != nullptr, "bound action '{}' has no such method on its target", a.method)) continue;
     m->invoke(*target, a.argument);
   }
   for (const auto& l : listeners) l();

@@ -1,25 +1,24 @@
 #pragma once
 // Clips and controllers from JSON content files (docs/animation.md gives the
-// format), and their loaders for the resource cache. A file that does not fit
-// is refused with one error naming the file, the place in it and what was
-// expected; nothing half-read is returned.
+// format), and their loaders for the resource cache. Both are read like every
+// other content file (engine/assets/asset_file_reader.h): through their file
+// forms' VisitFields (clip_file.h, controller_file.h), then the checks that
+// tie names together. A file that does not fit is refused, each problem on one
+// line naming the file, the place in it and what was expected; nothing
+// half-read is returned.
 #include "engine/animation/animation_clip.h"
 #include "engine/animation/animator_controller.h"
+#include "engine/animation/controller_file.h"
 #include "engine/assets/load_errors.h"
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
 namespace engine {
 
-// Return null and add the problem to `errors` when the text is refused.
+// Return null and add the problems to `errors` when the text is refused.
 std::shared_ptr<AnimationClip> ParseAnimationClip(std::string_view text, const std::string& file, LoadErrors& errors);
-
-// Finds a clip by resource path for a controller being read.
-using ClipResolver =
-    std::function<std::shared_ptr<const AnimationClip>(const std::string& resourcePath, LoadErrors& errors)>;
 std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text, const std::string& file,
                                                             const ClipResolver& clips, LoadErrors& errors);
 

@@ -3,6 +3,7 @@
 // machines whose states play a clip or a 1D blend of clips by a float
 // parameter. Shared by every Animator that uses it; never changed at run time.
 #include "engine/animation/animation_clip.h"
+#include "engine/scene/field_visitor.h"
 
 #include <memory>
 #include <string>
@@ -12,6 +13,8 @@
 namespace engine {
 
 enum class AnimatorParameterType { Float, Int, Bool, Trigger };
+ENGINE_ENUM_NAMES(AnimatorParameterType, {AnimatorParameterType::Bool, "bool"}, {AnimatorParameterType::Float, "float"},
+                  {AnimatorParameterType::Int, "int"}, {AnimatorParameterType::Trigger, "trigger"})
 
 struct AnimatorParameter {
   std::string name;
@@ -22,6 +25,9 @@ struct AnimatorParameter {
 };
 
 enum class ConditionMode { If, IfNot, Greater, Less, Equals, NotEqual };
+ENGINE_ENUM_NAMES(ConditionMode, {ConditionMode::If, "if"}, {ConditionMode::IfNot, "ifNot"},
+                  {ConditionMode::Greater, "greater"}, {ConditionMode::Less, "less"},
+                  {ConditionMode::Equals, "equals"}, {ConditionMode::NotEqual, "notEqual"})
 
 struct AnimatorCondition {
   int parameter = -1;  // index into the controller's parameters

@@ -66,11 +66,17 @@ int RunEdit(const EditRequest& request, std::ostream& out) {
   std::vector<GameObject*> roots = tmpl->InstantiateAll(world, &holder->transform(), &pairs);
   TemplateWriter::Ids ids;
   std::unordered_map<uint64_t, GameObject*> byId;
-  for (auto& [src, dst] : pairs)
+  std::unordered_map<const GameObject*, GameObject*> copyOf;
+  for (auto& [src, dst] : pairs) {
+    copyOf.emplace(src, dst);
     if (uint64_t id = tmpl->IdOf(*src)) {
       ids[dst] = id;
       byId[id] = dst;
     }
+  }
+  // The file's placements stay placements; a tool may destroy them meanwhile.
+  std::vector<std::pair<Ref<GameObject>, std::shared_ptr<const Template>>> placedInFile;
+  for (const PlacedTemplate& p : tmpl->placements()) placedInFile.emplace_back(Ref<GameObject>(copyOf.at(p.root)), p.source);
 
   auto objectsFor = [&](const Target& t) {
     std::vector<GameObject*> found;
@@ -123,6 +129,12 @@ int RunEdit(const EditRequest& request, std::ostream& out) {
       reader.ReadComponent(fields, *c, path);
     }
     reader.ResolveReferences([&](const RefSpec& spec, std::string& why) -> GameObject* {
+      if (spec.byId && !spec.inside.empty()) {
+        const GameObject* prototype = tmpl->FindByIds(spec.id, spec.inside);
+        if (auto it = prototype ? copyOf.find(prototype) : copyOf.end(); it != copyOf.end()) return it->second;
+        why = fmt::format("no object of a placed copy in this file has ids {}", spec.Where());
+        return nullptr;
+      }
       if (spec.byId) {
         if (auto it = byId.find(spec.id); it != byId.end()) return it->second;
         why = fmt::format("no object in this file has id {}", spec.id);
@@ -170,15 +182,19 @@ int RunEdit(const EditRequest& request, std::ostream& out) {
   // Objects the tools destroyed are gone from the tree; new ones get new ids.
   std::vector<const GameObject*> live;
   for (Transform* t : holder->transform().children()) live.push_back(&t->gameObject());
+  // Copies of templates, the file's and those the tools made, are written as placements.
+  PlacedCopies placed = Editing::Placements();
+  for (const auto& [root, source] : placedInFile)
+    if (GameObject* r = root.get()) placed.push_back({r, source});
   nlohmann::ordered_json doc;
   if (tmpl->isScene()) {
-    doc = TemplateWriter::WriteScene(live, tmpl->settings(), ids);
+    doc = TemplateWriter::WriteScene(live, tmpl->settings(), ids, placed);
   } else {
     if (live.size() != 1) {
       out << request.file << ": the template no longer has exactly one root; not written\n";
       return 1;
     }
-    doc = TemplateWriter::WriteTemplate(*live.front(), ids);
+    doc = TemplateWriter::WriteTemplate(*live.front(), ids, placed);
   }
   const std::string target = request.output.empty() ? request.file : request.output;
   const std::string temp = target + ".tmp";

@@ -1,6 +1,7 @@
 #include "engine/assets/json_field_reader.h"
 
 #include "engine/assets/resources.h"
+#include "engine/math/hex_color.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
 
@@ -13,30 +14,6 @@ namespace engine {
 namespace {
 
 using Json = nlohmann::json;
-
-bool ParseHexColor(const std::string& s, float* out) {
-  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return false;
-  float c[4] = {1, 1, 1, 1};
-  for (size_t i = 1, k = 0; i < s.size(); i += 2, ++k) {
-    int v = 0;
-    for (size_t j = i; j < i + 2; ++j) {
-      const char ch = s[j];
-      int d;
-      if (ch >= '0' && ch <= '9')
-        d = ch - '0';
-      else if (ch >= 'a' && ch <= 'f')
-        d = ch - 'a' + 10;
-      else if (ch >= 'A' && ch <= 'F')
-        d = ch - 'A' + 10;
-      else
-        return false;
-      v = v * 16 + d;
-    }
-    c[k] = static_cast<float>(v) / 255.0f;
-  }
-  for (int k = 0; k < 4; ++k) out[k] = c[k];
-  return true;
-}
 
 // Authored numbers all fit a float; anything larger is a typo or garbage.
 bool ToFloat(const Json& j, float& out) {
@@ -67,6 +44,18 @@ const char* TypeNameOf(const Object* o) {
   return "object";
 }
 
+// [placement id, id inside the placed template, ...]: every one above 0.
+bool ParseIdChain(const Json& key, RefSpec& spec) {
+  if (!key.is_array() || key.empty()) return false;
+  for (const Json& k : key)
+    if (!k.is_number_unsigned() || k.get<uint64_t>() == 0) return false;
+  spec.byId = true;
+  spec.id = key[0].get<uint64_t>();
+  spec.inside.clear();
+  for (size_t i = 1; i < key.size(); ++i) spec.inside.push_back(key[i].get<uint64_t>());
+  return true;
+}
+
 }  // namespace
 
 std::string DescribeJson(const Json& value) {
@@ -75,7 +64,12 @@ std::string DescribeJson(const Json& value) {
   return s;
 }
 
-std::string RefSpec::Where() const { return byId ? fmt::format("id {}", id) : fmt::format("'{}'", path); }
+std::string RefSpec::Where() const {
+  if (!byId) return fmt::format("'{}'", path);
+  std::string out = fmt::format("id {}", id);
+  for (uint64_t i : inside) out += fmt::format("/{}", i);
+  return out;
+}
 
 std::string RefSpec::Describe() const {
   std::string base = Where();
@@ -211,7 +205,11 @@ void JsonFieldReader::Vector(std::string_view name, float* v, int count) {
   const Json* j = Take(name);
   if (!j) return;
   if (count == 4) {
-    if (j->is_string() && ParseHexColor(j->get<std::string>(), v)) return;
+    Vec4 hex;
+    if (j->is_string() && ParseHexColor(j->get<std::string>(), hex)) {
+      for (int k = 0; k < 4; ++k) v[k] = hex[k];
+      return;
+    }
     float rgb[3];
     if (ReadFloats(*j, rgb, 3)) {
       v[0] = rgb[0], v[1] = rgb[1], v[2] = rgb[2], v[3] = 1.0f;
@@ -271,7 +269,7 @@ void JsonFieldReader::ColorGradient(std::string_view name, Gradient& v) {
     if (it.key() == "colors") {
       for (const Json& k : list) {
         float f[4];
-        float c[4];
+        Vec4 c;
         if (k.is_array() && k.size() == 2 && ToFloat(k[0], f[0]) && k[1].is_string() &&
             ParseHexColor(k[1].get<std::string>(), c)) {
           g.colorKeys.push_back({Vec3{c[0], c[1], c[2]}, f[0]});
@@ -339,7 +337,7 @@ bool JsonFieldReader::ParseRef(const Json& value, std::optional<RefSpec>& out, s
       spec.path = key.get<std::string>();
       return true;
     }
-    return false;
+    return ParseIdChain(key, spec);
   };
   if (fromKey(value)) {
     out = spec;

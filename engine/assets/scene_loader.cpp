@@ -1,42 +1,37 @@
 #include "engine/assets/scene_loader.h"
 
-#include "engine/assets/json_field_reader.h"
+#include "engine/assets/asset_file_reader.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/scene/world.h"
 
 #include <fmt/format.h>
-#include <nlohmann/json.hpp>
-
 #include <fstream>
 #include <sstream>
 
 namespace engine {
 
+namespace {
+
+// The scene list as its file writes it: {"scenes": ["Assets/Scenes/Main", ...]}.
+struct SceneListFile {
+  std::vector<std::string> scenes;
+  void VisitFields(FieldVisitor& v) { v.Field("scenes", scenes); }
+};
+
+}  // namespace
+
 std::vector<std::string> SceneLoader::ParseSceneList(std::string_view text, const std::string& fileName,
                                                      LoadErrors& errors) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(text.begin(), text.end());
-  } catch (const nlohmann::json::exception& e) {
-    errors.Add(fileName, "", fmt::format("bad JSON: {}", e.what()));
-    return {};
-  }
-  if (!doc.is_object() || !doc.contains("scenes") || !doc["scenes"].is_array() || doc.size() != 1) {
-    errors.Add(fileName, "", "expected a scene list {\"scenes\": [\"Assets/Scenes/Name\", ...]}");
-    return {};
-  }
-  std::vector<std::string> out;
-  const auto& list = doc["scenes"];
-  for (size_t i = 0; i < list.size(); ++i) {
-    if (!list[i].is_string() || list[i].get<std::string>().empty()) {
-      errors.Add(fileName, fmt::format("scenes[{}]", i),
-                 fmt::format("expected a scene's resource path, got {}", DescribeJson(list[i])));
-      return {};
-    }
-    out.push_back(list[i].get<std::string>());
-  }
-  return out;
+  AssetFileReader reader(fileName, "SceneList", errors);
+  if (!reader.Parse(text)) return {};
+  SceneListFile form;
+  reader.ReadFields([&](FieldVisitor& v) { form.VisitFields(v); });
+  if (!reader.ok()) return {};
+  if (form.scenes.empty()) reader.Fail("scenes", "expected at least one scene's resource path, got none");
+  for (size_t i = 0; i < form.scenes.size(); ++i)
+    if (form.scenes[i].empty()) reader.Fail(fmt::format("scenes[{}]", i), "expected a scene's resource path, got \"\"");
+  return reader.ok() ? form.scenes : std::vector<std::string>{};
 }
 
 std::vector<std::string> SceneLoader::SceneList(LoadErrors& errors) {

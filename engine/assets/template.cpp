@@ -1,6 +1,9 @@
 #include "engine/assets/template.h"
 
+#include "engine/assets/asset_file_reader.h"
+#include "engine/assets/editing.h"
 #include "engine/assets/json_field_reader.h"
+#include "engine/assets/nested_template_expander.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_settings_fields.h"
 #include "engine/scene/component_registry.h"
@@ -41,19 +44,12 @@ bool NestingWithin(std::string_view text, int limit) {
   return true;
 }
 
-// nlohmann's message without its "[json.exception.parse_error.101] " tag.
-std::string ParseMessage(const std::exception& e) {
-  std::string m = e.what();
-  if (!m.empty() && m[0] == '[')
-    if (auto close = m.find("] "); close != std::string::npos) m.erase(0, close + 2);
-  return m;
-}
-
 }  // namespace
 
 class Template::Parser {
  public:
-  Parser(Template& t, LoadErrors& errors) : t_(t), errors_(errors), reader_(t.fileName_, errors) {}
+  Parser(Template& t, LoadErrors& errors)
+      : t_(t), errors_(errors), reader_(t.fileName_, errors), expander_(t, reader_, errors) {}
 
   void Run(const Json& doc) {
     const std::string& file = t_.fileName_;
@@ -108,9 +104,16 @@ class Template::Parser {
  private:
   GameObject* Find(const RefSpec& spec, std::string& why) const {
     if (spec.byId) {
-      auto it = byId_.find(spec.id);
-      if (it != byId_.end()) return it->second;
-      why = fmt::format("no object in this file has id {}", spec.id);
+      auto it = t_.byId_.find(spec.id);
+      if (it == t_.byId_.end()) {
+        why = fmt::format("no object in this file has id {}", spec.id);
+        return nullptr;
+      }
+      if (spec.inside.empty()) return it->second;
+      if (GameObject* found = t_.FindByIds(spec.id, spec.inside)) return found;
+      std::string inside;
+      for (uint64_t i : spec.inside) inside += fmt::format("{}{}", inside.empty() ? "" : "/", i);
+      why = fmt::format("the copy placed as id {} has no object {} in its template", spec.id, inside);
       return nullptr;
     }
     const std::string& p = spec.path;
@@ -135,28 +138,44 @@ class Template::Parser {
       errors_.Add(file, where, fmt::format("objects nested deeper than {} levels", kMaxDepth));
       return nullptr;
     }
+    const auto placedKey = node.find("template");
+    const bool placed = placedKey != node.end();
     std::string name = "GameObject";
+    bool named = false;
     if (auto it = node.find("name"); it != node.end()) {
-      if (it->is_string())
+      if (it->is_string()) {
         name = it->get<std::string>();
-      else
+        named = true;
+      } else {
         errors_.Add(file, where + ".name", fmt::format("expected a name in quotes, got {}", DescribeJson(*it)));
+      }
+    }
+    Transform* parent = parentStack_.empty() ? &t_.holder_->transform() : parentStack_.back();
+    GameObject* go = nullptr;
+    if (placed) {
+      // A copy of another template; unnamed, it keeps that template's root name.
+      const std::string label = !named ? where : parentPath.empty() ? name : parentPath + "/" + name;
+      go = expander_.Place(*placedKey, parent, label + ": template");
+      if (!go) return nullptr;
+      if (named) go->SetName(name);
+      name = go->name();
+    } else {
+      go = t_.world_->CreateObject(name, parent);
     }
     const std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-    Transform* parent = parentStack_.empty() ? &t_.holder_->transform() : parentStack_.back();
-    GameObject* go = t_.world_->CreateObject(name, parent);
 
     Json placement = Json::object();
     const Json* components = nullptr;
     const Json* children = nullptr;
+    const Json* overrides = nullptr;
     for (auto it = node.begin(); it != node.end(); ++it) {
       const std::string& k = it.key();
       const Json& v = *it;
-      if (k == "name") continue;
+      if (k == "name" || k == "template") continue;
       if (k == "id") {
         if (!v.is_number_unsigned() || v.get<uint64_t>() == 0) {
           errors_.Add(file, path + ": id", fmt::format("expected a whole number above 0, got {}", DescribeJson(v)));
-        } else if (!byId_.emplace(v.get<uint64_t>(), go).second) {
+        } else if (!t_.byId_.emplace(v.get<uint64_t>(), go).second) {
           errors_.Add(file, path + ": id", fmt::format("id {} is already used by another object", v.get<uint64_t>()));
         } else {
           t_.ids_[go] = v.get<uint64_t>();
@@ -182,16 +201,23 @@ class Template::Parser {
           errors_.Add(file, path + ": active", fmt::format("expected true or false, got {}", DescribeJson(v)));
       } else if (k == "position" || k == "rotation" || k == "scale") {
         placement[k] = v;
-      } else if (k == "components") {
+      } else if (k == "components" && !placed) {
         components = &v;
       } else if (k == "children") {
-        children = &v;
+        children = &v;  // on a placement: more objects under the copy's root, after its own
+      } else if (k == "overrides" && placed) {
+        overrides = &v;
+      } else if (placed) {
+        errors_.Add(file, path + ": " + k,
+                    "unknown key for a placed template (expected id, name, template, tag, layer, active, position, "
+                    "rotation, scale, overrides, children)");
       } else {
         errors_.Add(file, path + ": " + k,
                     "unknown key (expected id, name, tag, layer, active, position, rotation, scale, components, "
-                    "children)");
+                    "children, or template for a placed copy)");
       }
     }
+    if (overrides) expander_.Override(*overrides, *go, path);
     if (!t_.ids_.count(go)) ++t_.unnumbered_;
 
     if (!placement.empty()) {
@@ -265,7 +291,7 @@ class Template::Parser {
   Template& t_;
   LoadErrors& errors_;
   JsonFieldReader reader_;
-  std::unordered_map<uint64_t, GameObject*> byId_;
+  NestedTemplateExpander expander_;
   std::vector<Transform*> parentStack_;
 };
 
@@ -291,7 +317,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
   try {
     doc = Json::parse(text.begin(), text.end());
   } catch (const Json::exception& e) {
-    errors.Add(fileName, "", fmt::format("bad JSON: {}", ParseMessage(e)));
+    errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
     return nullptr;
   }
   std::shared_ptr<Template> t(new Template());
@@ -331,14 +357,49 @@ uint64_t Template::IdOf(const GameObject& prototype) const {
   return it == ids_.end() ? 0 : it->second;
 }
 
+std::vector<uint64_t> Template::IdChainOf(const GameObject& prototype) const {
+  if (uint64_t id = IdOf(prototype)) return {id};
+  auto it = placedFrom_.find(&prototype);
+  if (it == placedFrom_.end()) return {};
+  const PlacedTemplate& placed = placements_[it->second.first];
+  const uint64_t rootId = IdOf(*placed.root);
+  std::vector<uint64_t> inside = placed.source->IdChainOf(*it->second.second);
+  if (!rootId || inside.empty()) return {};
+  inside.insert(inside.begin(), rootId);
+  return inside;
+}
+
+GameObject* Template::FindByIds(uint64_t id, std::span<const uint64_t> inside) const {
+  auto it = byId_.find(id);
+  if (it == byId_.end()) return nullptr;
+  if (inside.empty()) return it->second;
+  auto from = placedFrom_.find(it->second);
+  if (from == placedFrom_.end()) return nullptr;
+  const PlacedTemplate& placed = placements_[from->second.first];
+  if (placed.root != it->second) return nullptr;
+  const GameObject* prototype = placed.source->FindByIds(inside.front(), inside.subspan(1));
+  auto copy = prototype ? placed.copyOf.find(prototype) : placed.copyOf.end();
+  return copy == placed.copyOf.end() ? nullptr : copy->second;
+}
+
+void Template::RecordIfEditing(GameObject* copy) const {
+  // Editing tools that copy templates have their copies written back as placements.
+  if (!copy || !Editing::IsActive()) return;
+  if (auto self = weak_from_this().lock()) Editing::RecordPlacement({copy, std::move(self)});
+}
+
 GameObject* Template::Instantiate(World& world, Transform* parent) const {
   if (roots_.empty()) return nullptr;
-  return ObjectCopier::Copy(*roots_.front(), world, {parent, nullptr, nullptr});
+  GameObject* copy = ObjectCopier::Copy(*roots_.front(), world, {parent, nullptr, nullptr});
+  RecordIfEditing(copy);
+  return copy;
 }
 
 GameObject* Template::Instantiate(World& world, const Vec3& position, const Quat& rotation, Transform* parent) const {
   if (roots_.empty()) return nullptr;
-  return ObjectCopier::Copy(*roots_.front(), world, {parent, &position, &rotation});
+  GameObject* copy = ObjectCopier::Copy(*roots_.front(), world, {parent, &position, &rotation});
+  RecordIfEditing(copy);
+  return copy;
 }
 
 std::vector<GameObject*> Template::InstantiateAll(World& world, Transform* parent, ObjectCopier::Pairs* created) const {

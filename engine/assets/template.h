@@ -6,11 +6,13 @@
 // and scene settings. The file format is described in docs/content_format.md.
 #include "engine/assets/load_errors.h"
 #include "engine/assets/object_copier.h"
+#include "engine/assets/placed_template.h"
 #include "engine/scene/scene_settings.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,7 +24,7 @@ class GameObject;
 class Transform;
 class World;
 
-class Template {
+class Template : public std::enable_shared_from_this<Template> {
  public:
   ~Template();
   Template(const Template&) = delete;
@@ -56,6 +58,17 @@ class Template {
   uint64_t IdOf(const GameObject& prototype) const;
   const std::unordered_map<const GameObject*, uint64_t>& ids() const { return ids_; }
 
+  // --- placed copies of other templates (docs/content_format.md) ---
+  // In file order; each copy is expanded among the prototypes, so copying
+  // this template copies them like any other object.
+  const std::vector<PlacedTemplate>& placements() const { return placements_; }
+  // How a reference from another file names this prototype: {id} for this
+  // file's own objects, {placement id, ids inside ...} for an object of a
+  // placed copy; empty when it has no id to be named by.
+  std::vector<uint64_t> IdChainOf(const GameObject& prototype) const;
+  // The prototype such a chain names, or null.
+  GameObject* FindByIds(uint64_t id, std::span<const uint64_t> inside) const;
+
   // Files deeper than this are refused rather than risk the stack.
   static constexpr int kMaxDepth = 64;
   // Whether the raw text's brackets stay within what the loader accepts.
@@ -63,12 +76,19 @@ class Template {
 
  private:
   Template();
+  void RecordIfEditing(GameObject* copy) const;
   class Parser;
+  friend class NestedTemplateExpander;
 
   std::unique_ptr<World> world_;
   GameObject* holder_ = nullptr;
   std::vector<GameObject*> roots_;
   std::unordered_map<const GameObject*, uint64_t> ids_;
+  std::unordered_map<uint64_t, GameObject*> byId_;
+  std::vector<PlacedTemplate> placements_;
+  // Each object of a placed copy: its placement and the prototype it copies.
+  std::unordered_map<const GameObject*, std::pair<size_t, const GameObject*>> placedFrom_;
+  int placementDepth_ = 0;  // placements inside placements ... within this template
   size_t unnumbered_ = 0;
   SceneSettings settings_;
   bool isScene_ = false;

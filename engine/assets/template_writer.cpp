@@ -1,7 +1,9 @@
 #include "engine/assets/template_writer.h"
 
 #include "engine/assets/json_field_writer.h"
+#include "engine/assets/placement_writer.h"
 #include "engine/assets/scene_settings_fields.h"
+#include "engine/assets/template.h"
 #include "engine/log/log.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
@@ -23,12 +25,56 @@ class Writer {
     for (Transform* c : go.transform().children()) Collect(c->gameObject());
   }
 
+  // After Collect: the placed copies in the tree that still match their
+  // template. A copy inside another written placement is part of that one.
+  void Place(const PlacedCopies& placed) {
+    std::vector<std::pair<const PlacedCopy*, PlacementWriter::Pairs>> matched;
+    for (const PlacedCopy& p : placed) {
+      if (!p.root || !p.source || p.source->roots().size() != 1 || !inTree_.count(p.root)) continue;
+      PlacementWriter::Pairs pairs;
+      if (PlacementWriter::Match(*p.root, *p.source->roots().front(), pairs))
+        matched.emplace_back(&p, std::move(pairs));
+      else
+        log::Warn("'{}' no longer has the children and components of '{}'; written out in full", p.root->name(),
+                  p.source->resourcePath());
+    }
+    std::unordered_set<const GameObject*> within;
+    for (const auto& [p, pairs] : matched)
+      for (size_t i = 1; i < pairs.size(); ++i) within.insert(pairs[i].first);
+    for (auto& [p, pairs] : matched) {
+      if (within.count(p->root) || placed_.count(p->root)) continue;
+      for (size_t i = 1; i < pairs.size(); ++i) inside_[pairs[i].first] = {p->root, pairs[i].second};
+      placed_.emplace(p->root, Placement{*p, std::move(pairs)});
+    }
+  }
+
   void AssignIds(const GameObject& go) {
     if (!ids_.count(&go)) ids_[&go] = next_++;
-    for (Transform* c : go.transform().children()) AssignIds(c->gameObject());
+    // Objects of a placed copy are named through it; children added to its root are the file's own.
+    for (const GameObject* c : OwnChildren(go)) AssignIds(*c);
+  }
+
+  // The children written under `go`: all of them, or for a placed copy those after its template's.
+  std::vector<const GameObject*> OwnChildren(const GameObject& go) const {
+    const auto& all = go.transform().children();
+    size_t from = 0;
+    if (auto p = placed_.find(&go); p != placed_.end()) from = p->second.copy.source->roots().front()->transform().childCount();
+    std::vector<const GameObject*> out;
+    for (size_t i = from; i < all.size(); ++i) out.push_back(&all[i]->gameObject());
+    return out;
   }
 
   Json Node(const GameObject& go) {
+    if (auto p = placed_.find(&go); p != placed_.end()) {
+      Json n = Json::object();
+      n["id"] = ids_.at(&go);
+      Json rest = PlacementWriter::Write(p->second.copy, p->second.pairs, RefWriter());
+      for (auto it = rest.begin(); it != rest.end(); ++it) n[it.key()] = std::move(it.value());
+      Json children = Json::array();
+      for (const GameObject* c : OwnChildren(go)) children.push_back(Node(*c));
+      if (!children.empty()) n["children"] = std::move(children);
+      return n;
+    }
     Json n = Json::object();
     n["id"] = ids_.at(&go);
     n["name"] = go.name();
@@ -85,29 +131,56 @@ class Writer {
                 owner ? owner->name() : std::string("?"));
       return nullptr;
     }
-    const uint64_t id = ids_.at(owner);
+    Json id;
+    if (auto in = inside_.find(owner); in != inside_.end()) {
+      // [placement id, ids inside the placed template ...]
+      std::vector<uint64_t> chain = placed_.at(in->second.root).copy.source->IdChainOf(*in->second.prototype);
+      if (chain.empty()) {
+        log::Warn("a reference to '{}', which has no id in its template '{}', is saved as empty", owner->name(),
+                  placed_.at(in->second.root).copy.source->resourcePath());
+        return nullptr;
+      }
+      id = Json::array({ids_.at(in->second.root)});
+      for (uint64_t i : chain) id.push_back(i);
+    } else {
+      id = ids_.at(owner);
+    }
     // The short form when reading it back picks the same target.
     if (slot ? slot->Pick(*owner) == target : go != nullptr) return id;
     return Json{{"id", id}, {"component", comp ? comp->TypeName() : "GameObject"}};
   }
 
+  struct Placement {
+    PlacedCopy copy;
+    PlacementWriter::Pairs pairs;
+  };
+  struct Inside {
+    const GameObject* root;
+    const GameObject* prototype;
+  };
+
   TemplateWriter::Ids& ids_;
+  std::unordered_map<const GameObject*, Placement> placed_;
+  std::unordered_map<const GameObject*, Inside> inside_;
   std::unordered_set<const GameObject*> inTree_;
   uint64_t next_ = 1;
 };
 
 }  // namespace
 
-Json TemplateWriter::WriteTemplate(const GameObject& root, Ids& ids) {
+Json TemplateWriter::WriteTemplate(const GameObject& root, Ids& ids, const PlacedCopies& placed) {
   Writer w(ids);
   w.Collect(root);
+  w.Place(placed);
   w.AssignIds(root);
   return Json{{"format", 1}, {"root", w.Node(root)}};
 }
 
-Json TemplateWriter::WriteScene(const std::vector<const GameObject*>& roots, const SceneSettings& settings, Ids& ids) {
+Json TemplateWriter::WriteScene(const std::vector<const GameObject*>& roots, const SceneSettings& settings, Ids& ids,
+                                const PlacedCopies& placed) {
   Writer w(ids);
   for (const GameObject* r : roots) w.Collect(*r);
+  w.Place(placed);
   for (const GameObject* r : roots) w.AssignIds(*r);
   Json objects = Json::array();
   for (const GameObject* r : roots) objects.push_back(w.Node(*r));

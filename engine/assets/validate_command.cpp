@@ -1,5 +1,6 @@
 #include "engine/assets/validate_command.h"
 
+#include "engine/assets/asset_file_reader.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/template.h"
@@ -76,6 +77,8 @@ int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
         taken = true;
         break;
       }
+      // A loader of another kind declines the file; its complaint is never the closest.
+      if (AssetFileReader::OfAnotherType(attempt)) continue;
       if (!closest || attempt.size() < closest->size()) closest = attempt;
     }
     if (taken) continue;

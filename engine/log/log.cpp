@@ -1,35 +1,17 @@
 #include "engine/log/log.h"
 
+#include <spdlog/logger.h>
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/dist_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
-#include <spdlog/spdlog.h>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace engine::log {
 namespace {
-
-std::atomic<Level> gConsoleLevel{Level::Info};
-
-std::shared_ptr<spdlog::logger>& Console() {
-  static std::shared_ptr<spdlog::logger> logger = [] {
-    auto l = spdlog::stderr_color_mt("pellomar");
-    l->set_pattern("[%l] %v");
-    l->set_level(spdlog::level::trace);
-    return l;
-  }();
-  return logger;
-}
-
-std::mutex& CapturesMutex() {
-  static std::mutex m;
-  return m;
-}
-std::vector<Capture*>& Captures() {
-  static std::vector<Capture*> list;
-  return list;
-}
 
 spdlog::level::level_enum ToSpd(Level level) {
   switch (level) {
@@ -41,55 +23,101 @@ spdlog::level::level_enum ToSpd(Level level) {
   return spdlog::level::info;
 }
 
+Level FromSpd(spdlog::level::level_enum level) {
+  switch (level) {
+    case spdlog::level::trace:
+    case spdlog::level::debug: return Level::Debug;
+    case spdlog::level::info: return Level::Info;
+    case spdlog::level::warn: return Level::Warn;
+    default: return Level::Error;
+  }
+}
+
+std::atomic<Level> gConsoleLevel{Level::Info};
+
+// One logger with two sinks: stderr, filtered at the console level, and the
+// live captures, which see every line.
+struct Sinks {
+  std::shared_ptr<spdlog::sinks::stderr_color_sink_mt> console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+  std::shared_ptr<spdlog::sinks::dist_sink_mt> captures = std::make_shared<spdlog::sinks::dist_sink_mt>();
+  spdlog::logger logger{"pellomar", {console, captures}};
+
+  Sinks() {
+    console->set_pattern("[%l] %v");
+    console->set_level(ToSpd(gConsoleLevel.load()));
+    logger.set_level(spdlog::level::trace);
+  }
+};
+
+Sinks& Log() {
+  static Sinks sinks;
+  return sinks;
+}
+
 }  // namespace
 
-void SetConsoleLevel(Level level) { gConsoleLevel = level; }
+namespace detail {
+
+// What one Capture has seen: each line as written (without the console's
+// pattern) and its level.
+class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
+ public:
+  template <class F>
+  auto Read(F&& read) {
+    std::lock_guard lock(mutex_);
+    return read(entries_);
+  }
+  void Clear() {
+    std::lock_guard lock(mutex_);
+    entries_.clear();
+  }
+
+ protected:
+  void sink_it_(const spdlog::details::log_msg& msg) override {
+    entries_.push_back({FromSpd(msg.level), std::string(msg.payload.data(), msg.payload.size())});
+  }
+  void flush_() override {}
+
+ private:
+  std::vector<Entry> entries_;
+};
+
+}  // namespace detail
+
+void SetConsoleLevel(Level level) {
+  gConsoleLevel = level;
+  Log().console->set_level(ToSpd(level));
+}
 Level ConsoleLevel() { return gConsoleLevel; }
 
 void Write(Level level, std::string_view line) {
-  if (level >= gConsoleLevel.load()) Console()->log(ToSpd(level), "{}", line);
-  std::lock_guard lock(CapturesMutex());
-  for (Capture* c : Captures()) c->Add(level, line);
+  Log().logger.log(ToSpd(level), spdlog::string_view_t(line.data(), line.size()));
 }
 
-Capture::Capture() {
-  std::lock_guard lock(CapturesMutex());
-  Captures().push_back(this);
-}
+Capture::Capture() : sink_(std::make_shared<detail::CaptureSink>()) { Log().captures->add_sink(sink_); }
 
-Capture::~Capture() {
-  std::lock_guard lock(CapturesMutex());
-  auto& list = Captures();
-  list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
-
-void Capture::Add(Level level, std::string_view line) {
-  std::lock_guard lock(mutex_);
-  entries_.push_back({level, std::string(line)});
-}
+Capture::~Capture() { Log().captures->remove_sink(sink_); }
 
 std::vector<Entry> Capture::Entries() const {
-  std::lock_guard lock(mutex_);
-  return entries_;
+  return sink_->Read([](const std::vector<Entry>& entries) { return entries; });
 }
 
 std::vector<std::string> Capture::Lines() const {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> out;
-  out.reserve(entries_.size());
-  for (const auto& e : entries_) out.push_back(e.text);
-  return out;
+  return sink_->Read([](const std::vector<Entry>& entries) {
+    std::vector<std::string> out;
+    out.reserve(entries.size());
+    for (const auto& e : entries) out.push_back(e.text);
+    return out;
+  });
 }
 
 bool Capture::Contains(std::string_view text) const {
-  std::lock_guard lock(mutex_);
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& e) { return e.text.find(text) != std::string::npos; });
+  return sink_->Read([&](const std::vector<Entry>& entries) {
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](const Entry& e) { return e.text.find(text) != std::string::npos; });
+  });
 }
 
-void Capture::Clear() {
-  std::lock_guard lock(mutex_);
-  entries_.clear();
-}
+void Capture::Clear() { sink_->Clear(); }
 
 }  // namespace engine::log

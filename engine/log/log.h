@@ -1,14 +1,18 @@
 #pragma once
-// The game's debug log. Lines go to stderr through spdlog and to any capture
-// sinks that are attached, so tests can read exactly what the game said.
+// The game's debug log. Lines go through one spdlog logger to stderr and to a
+// sink per live Capture, so tests can read exactly what the game said.
 #include <fmt/format.h>
 
-#include <mutex>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace engine::log {
+
+namespace detail {
+class CaptureSink;
+}
 
 enum class Level { Debug, Info, Warn, Error };
 
@@ -40,7 +44,8 @@ struct Entry {
   std::string text;
 };
 
-// Records every line written while it is alive. Several may be alive at once.
+// Records every line written while it is alive, from any thread. Several may
+// be alive at once; each is a sink of its own on the game's logger.
 class Capture {
  public:
   Capture();
@@ -54,10 +59,7 @@ class Capture {
   void Clear();
 
  private:
-  friend void Write(Level, std::string_view);
-  void Add(Level level, std::string_view line);
-  mutable std::mutex mutex_;
-  std::vector<Entry> entries_;
+  std::shared_ptr<detail::CaptureSink> sink_;
 };
 
 }  // namespace engine::log

@@ -31,6 +31,12 @@ void Joint::Sanitize() {
     log::Warn("joint on '{}': break force {} is invalid; it will not break", name(), breakForce_);
     breakForce_ = std::numeric_limits<float>::infinity();
   }
+  for (float* scale : {&massScale, &connectedMassScale}) {
+    if (!(*scale > 0.0f) || !std::isfinite(*scale)) {
+      log::Warn("joint on '{}': mass scale {} is not positive; using 1", name(), *scale);
+      *scale = 1.0f;
+    }
+  }
   auto finite = [](const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
   if (!finite(anchor_) || !finite(connectedAnchor_)) {
     log::Warn("joint on '{}': anchor is not finite; using the origin", name());

@@ -35,7 +35,14 @@ class Joint : public Component {
   bool autoConfigureConnectedAnchor() const { return autoConfigureConnectedAnchor_; }
   void SetAutoConfigureConnectedAnchor(bool on);
 
-  // Kept for content; the solver weighs both bodies by their real masses.
+  // Scales applied to the inverse mass and inertia of this body and of the
+  // connected one as the joint's solver sees them: 100 makes the joint treat
+  // the body as a hundredth of its mass. A light body pinned to a heavy one
+  // with massScale 100 follows it rigidly, and what else pulls on the light
+  // body no longer sets the pair shaking. Fixed joints only (character joints
+  // use the real masses); taken up at the next step whenever they change.
+  // Values that are not positive and finite count as 1 (with a warning when
+  // loaded).
   float massScale = 1.0f;
   float connectedMassScale = 1.0f;
   bool enableCollision = false;

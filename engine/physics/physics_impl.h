@@ -1,9 +1,11 @@
 #pragma once
 // The Bullet side of the physics system. Internal to engine/physics: game code
 // never includes this header.
+#include "engine/debug/assert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/layer_collision_table.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 
@@ -73,6 +75,7 @@ struct BodyRecord {
   btTransform principal = btTransform::getIdentity();  // simulation frame in the object's frame
   btTransform principalInverse = btTransform::getIdentity();
   btVector3 inertia{0, 0, 0};
+  float ccdAutoRadius = 0.0f;  // half thickness of the thinnest part
   std::vector<ColliderRecord*> parts;
   // Shapes of parts that left, still held by the body's shape until it is rebuilt.
   std::vector<std::unique_ptr<btCollisionShape>> retired;
@@ -81,6 +84,7 @@ struct BodyRecord {
   uint64_t seenVersion = ~uint64_t{0};
   int depth = 0;
   bool dirty = true;
+  bool refilter = false;  // a layer rule changed: pairs are filtered anew, the shape is kept
   bool inWorld = false;
   bool movePosition = false, moveRotation = false;
   Vec3 movePositionTarget{0.0f};
@@ -106,6 +110,8 @@ struct JointRecord {
   bool framesDirty = false;  // only move its frames
   bool broken = false;
   float builtStep = 0.0f;
+  bool fixed = false;  // a FixedJoint, whose mass scales the solver honours
+  float builtMassScale = 1.0f, builtConnectedMassScale = 1.0f;
   bool warnedNoBody = false;
 };
 
@@ -146,6 +152,12 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
                 Impl* impl)
       : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
   void solveConstraints(btContactSolverInfo& info) override;
+  // Bullet's own sweeps know nothing of our filtering: ours make the contacts.
+  void createPredictiveContacts(btScalar timeStep) override;
+  void KeepSweptContact(btPersistentManifold* m) { m_predictiveManifolds.push_back(m); }
+  // After the step: the contacts made ahead of time have done their work and
+  // must not outlive a body removed before the next one.
+  void ReleaseSweptContacts() { releasePredictiveContacts(); }
 
  private:
   Impl* impl_;
@@ -176,7 +188,7 @@ struct Impl {
   bool writeOrderDirty = true;
   bool jointsDirty = true;
 
-  std::array<uint32_t, 32> layerMatrix{};  // bit j of row i: layers i and j collide
+  LayerCollisionTable layers = LayerCollisionTable::Default();  // this world's copy
   std::unordered_set<uint64_t> ignoredPairs;
   std::unordered_map<uint64_t, PairState> pairs;
   std::vector<Event> events;
@@ -211,7 +223,10 @@ struct Impl {
   std::unique_ptr<btCollisionShape> MakeShape(ColliderRecord& c) const;
   void RebuildBody(BodyRecord& b);
   void ApplyBodyProperties(BodyRecord& b);
+  static void ApplyContinuous(BodyRecord& b);
   void RefreshBody(BodyRecord& b);  // remove and add again, so pairs are filtered anew
+  // A rule between these layers changed.
+  void RefilterLayers(uint32_t layerBits);
   void RebuildOwnObject(ColliderRecord& c);
   void RebuildJoint(JointRecord& j);
   void UpdateJointFrames(JointRecord& j);
@@ -226,6 +241,8 @@ struct Impl {
 
   // --- the step ---
   void PrepareStep(float dt);
+  void CapSolvedSpin();
+  void SweepFastBodies(float dt);
   void WriteBack();
   void CheckJoints();
   void GatherContacts();

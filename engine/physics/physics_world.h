@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace engine {
@@ -44,6 +45,12 @@ class PhysicsWorld final : public System {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   void FixedStep(float fixedDeltaTime) override;
+  // One line per broken link between the simulation and the scene: a Bullet
+  // object whose body or collider is gone, a collider held by a body other
+  // than the one found on its object or its nearest ancestor, a joint on a
+  // body that left, a stale pair. Changes waiting for the next step are not
+  // problems. Walks the scene: for tests and debugging, not for every frame.
+  void Validate(std::vector<std::string>& problems) const override;
 
   World& world() const { return world_; }
 
@@ -55,6 +62,8 @@ class PhysicsWorld final : public System {
 
   // --- filtering ---
   // Layers are indices 0..31 (engine::Layers); out-of-range indices are ignored.
+  // A world starts from the project's table (LayerCollisionTable::Default());
+  // these change this world's copy. Setting a rule already in place does nothing.
   void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
   bool GetIgnoreLayerCollision(int layerA, int layerB) const;
   void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);

@@ -40,6 +40,7 @@ void Rigidbody::VisitFields(FieldVisitor& v) {
   v.Field("constraints", bits);
   constraints_ = static_cast<RigidbodyConstraints>(bits & static_cast<uint32_t>(RigidbodyConstraints::FreezeAll));
   v.Field("maxAngularVelocity", maxAngularVelocity_);
+  v.Field("ccdRadius", ccdRadius_);
 }
 
 void Rigidbody::Sanitize() {
@@ -59,6 +60,10 @@ void Rigidbody::Sanitize() {
     log::Warn("Rigidbody on '{}': angular speed cap {} is invalid; using {}", name(), maxAngularVelocity_,
               kDefaultMaxAngularVelocity);
     maxAngularVelocity_ = kDefaultMaxAngularVelocity;
+  }
+  if (!std::isfinite(ccdRadius_)) {
+    log::Warn("Rigidbody on '{}': ccd radius {} is not finite; using automatic", name(), ccdRadius_);
+    ccdRadius_ = kCcdAutomatic;
   }
 }
 
@@ -120,6 +125,20 @@ void Rigidbody::SetMaxAngularVelocity(float radiansPerSecond) {
     return;
   }
   maxAngularVelocity_ = radiansPerSecond;
+}
+
+void Rigidbody::SetCcdRadius(float metres) {
+  if (!std::isfinite(metres)) {
+    log::Warn("Rigidbody on '{}': ccd radius {} refused, keeping {}", name(), metres, ccdRadius_);
+    return;
+  }
+  ccdRadius_ = metres < 0.0f ? kCcdAutomatic : metres;
+  if (record_ && record_->body) physics_detail::Impl::ApplyContinuous(*record_);
+}
+
+float Rigidbody::EffectiveCcdRadius() const {
+  if (ccdRadius_ >= 0.0f) return ccdRadius_;
+  return record_ ? record_->ccdAutoRadius : 0.0f;
 }
 
 // --- state ---

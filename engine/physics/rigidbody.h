@@ -38,6 +38,16 @@ class Rigidbody final : public Component {
   void SetConstraints(RigidbodyConstraints constraints);
   float maxAngularVelocity() const { return maxAngularVelocity_; }
   void SetMaxAngularVelocity(float radiansPerSecond);
+  // Continuous collision detection, so a fast body (a bullet, a thrown limb)
+  // stops at a thin wall instead of passing through it in one step. A body
+  // that moves further in a step than this radius is swept along its path as
+  // a ball of this radius. Automatic (any negative value, the default) takes
+  // the half thickness of the body's thinnest solid collider; 0 turns it off.
+  static constexpr float kCcdAutomatic = -1.0f;
+  float ccdRadius() const { return ccdRadius_; }
+  void SetCcdRadius(float metres);
+  // The radius in use: the automatic one, or the one set.
+  float EffectiveCcdRadius() const;
 
   // --- state ---
   Vec3 velocity() const;
@@ -106,6 +116,7 @@ class Rigidbody final : public Component {
   bool isKinematic_ = false;
   RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
   float maxAngularVelocity_ = kDefaultMaxAngularVelocity;
+  float ccdRadius_ = kCcdAutomatic;
   bool centerOfMassSet_ = false;
   Vec3 centerOfMass_{0.0f};
 

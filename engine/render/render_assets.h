@@ -1,11 +1,9 @@
 #pragma once
 // Start-up registration for the renderer: its component types for content
 // files, and loaders for its assets by resource path:
-//   materials  "<path>.json"  {"shading": "Lit" | "Unlit", "color": [r, g, b, a] or "#RRGGBB[AA]",
-//                              "texture": "Assets/...", "transparent": false,
-//                              "colors": {"_SkyTop": ..., "_SkyBottom": ...}}
-//   meshes     "<path>.json"  {"primitive": "Box"} or {"vertices": [[x, y, z], ...],
-//                              "normals": [...], "uv": [[u, v], ...], "triangles": [i, ...]}
+//   materials  "<path>.json"  fields in material_file.h
+//   meshes     "<path>.json"  fields in mesh_file.h
+// (both read like every content file, engine/assets/asset_file_reader.h)
 //   textures and sprites "<path>.png" (a sprite is the whole picture, pivot centred,
 //                              100 pixels per unit), fonts "<path>.ttf".
 #include "engine/assets/load_errors.h"

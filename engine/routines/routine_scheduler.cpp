@@ -1,9 +1,14 @@
 #include "engine/routines/routine_scheduler.h"
 
+#include "engine/debug/assert.h"
 #include "engine/scene/component.h"
+#include "engine/scene/world.h"
 #include "engine/time/time.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <unordered_map>
 
 namespace engine {
 
@@ -13,13 +18,15 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+  PELLOMAR_ASSERT(&owner.world().routines() == this, "'{}' starts a routine in another world's scheduler",
+                  owner.name());
   Routine::Handle h = routine.Release();
   if (!h) return {};
   auto owned = std::make_unique<detail::RoutineRecord>();
   detail::RoutineRecord& r = *owned;
   r.id = nextId_++;
   r.scheduler = this;
-  r.owner = &owner;
+  r.owner = Ref<Component>(&owner);
   r.top = h;
   r.leaf = h;
   h.promise().record = &r;
@@ -32,6 +39,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 
 void RoutineScheduler::Enqueue(detail::RoutineRecord& r, WaitKind kind, double seconds,
                                std::function<bool()> until) {
+  // Queued twice, a routine would be resumed twice and freed twice.
+  PELLOMAR_ASSERT(!r.queued, "routine {} waits again while already waiting", r.id);
+  PELLOMAR_ASSERT(r.scheduler == this, "routine {} waits in another world's scheduler", r.id);
   r.wait = kind;
   r.waitFrame = time_.frameCount();
   r.until = std::move(until);
@@ -62,19 +72,28 @@ void RoutineScheduler::Finish(detail::RoutineRecord& r) {
     r.top.destroy();  // destroys any sub-routine it was awaiting too
     r.top = {};
   }
-  if (r.owner) {
-    auto& list = r.owner->routines_;
-    list.erase(std::remove(list.begin(), list.end(), &r), list.end());
-    r.owner = nullptr;
-  }
+  DetachOwner(r);
   // A record still sitting in a queue is freed when the queue reaches it.
   if (!r.queued) records_.erase(r.id);
+}
+
+void RoutineScheduler::DetachOwner(detail::RoutineRecord& r) {
+  Component* owner = r.owner.get();
+  PELLOMAR_ASSERT(owner || !r.owner.IsStale(), "routine {} outlived its owner without being stopped", r.id);
+  if (owner) {
+    auto& list = owner->routines_;
+    list.erase(std::remove(list.begin(), list.end(), &r), list.end());
+  }
+  r.owner.Reset();
 }
 
 void RoutineScheduler::Stop(detail::RoutineRecord& r) {
   if (r.stopped) return;
   if (r.running) {
-    r.stopped = true;  // finished once its current step returns
+    // Finished once its current step returns. The owner lets go now: the step
+    // may be the one destroying it at once, and must not reach it afterwards.
+    r.stopped = true;
+    DetachOwner(r);
     return;
   }
   Finish(r);
@@ -96,6 +115,7 @@ bool RoutineScheduler::IsRunning(const RoutineHandle& handle) const {
 }
 
 void RoutineScheduler::Drain(std::vector<detail::RoutineRecord*>& queue, bool frameWaits) {
+  ++draining_;
   // Take the waiting entries; anything that waits again lands in the (emptied) queue.
   std::vector<detail::RoutineRecord*> batch = std::move(spare_);
   batch.clear();
@@ -126,10 +146,63 @@ void RoutineScheduler::Drain(std::vector<detail::RoutineRecord*>& queue, bool fr
   }
   batch.clear();
   spare_ = std::move(batch);
+  --draining_;
 }
 
 void RoutineScheduler::ResumeAfterFixedStep() { Drain(fixedQueue_, false); }
 void RoutineScheduler::ResumeFrameWaits() { Drain(frameQueue_, true); }
 void RoutineScheduler::ResumeEndOfFrame() { Drain(endQueue_, false); }
+
+}  // namespace engine
+
+namespace engine {
+
+void RoutineScheduler::Validate(const std::unordered_set<const Component*>& liveComponents,
+                                std::vector<std::string>& problems) const {
+  auto who = [](const Component& c) { return fmt::format("'{}' ({})", c.gameObject().name(), c.TypeName()); };
+  std::unordered_map<const detail::RoutineRecord*, int> inQueues;
+  for (const auto* queue : {&frameQueue_, &fixedQueue_, &endQueue_})
+    for (const detail::RoutineRecord* r : *queue) ++inQueues[r];
+
+  for (const auto& [id, owned] : records_) {
+    const detail::RoutineRecord& r = *owned;
+    if (r.id != id) problems.push_back(fmt::format("routine {} is kept under id {}", r.id, id));
+    if (draining_ == 0) {
+      const int n = inQueues.count(&r) ? inQueues.at(&r) : 0;
+      if (n != (r.queued ? 1 : 0))
+        problems.push_back(fmt::format("routine {} is in {} queues but marked {}", r.id, n,
+                                       r.queued ? "waiting" : "not waiting"));
+    }
+    if (r.stopped) {
+      if (r.owner.get()) problems.push_back(fmt::format("routine {} is stopped but still owned", r.id));
+      continue;
+    }
+    const Component* owner = r.owner.get();
+    if (!owner) {
+      problems.push_back(fmt::format("routine {} runs without a live owner", r.id));
+      continue;
+    }
+    if (!liveComponents.count(owner)) {
+      problems.push_back(fmt::format("routine {} is owned by a component that is not in the world", r.id));
+      continue;
+    }
+    if (owner->destroyed_)
+      problems.push_back(fmt::format("routine {} is owned by {}, which has been destroyed", r.id, who(*owner)));
+    if (!owner->gameObject().activeInHierarchy())
+      problems.push_back(fmt::format("routine {} runs on {}, whose object is inactive", r.id, who(*owner)));
+    const auto& list = owner->routines_;
+    if (std::count(list.begin(), list.end(), &r) != 1)
+      problems.push_back(fmt::format("routine {} is not listed once by its owner {}", r.id, who(*owner)));
+  }
+  std::unordered_set<const detail::RoutineRecord*> kept;
+  for (const auto& entry : records_) kept.insert(entry.second.get());
+  for (const Component* c : liveComponents)
+    for (const detail::RoutineRecord* listed : c->routines_) {
+      if (!kept.count(listed))  // not read: it may be freed memory
+        problems.push_back(fmt::format("{} lists a routine this world does not keep", who(*c)));
+      else if (listed->owner.get() != c)
+        problems.push_back(fmt::format("{} lists routine {}, which names another owner", who(*c), listed->id));
+    }
+}
 
 }  // namespace engine

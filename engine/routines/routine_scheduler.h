@@ -2,9 +2,12 @@
 // Keeps the routines of one world and resumes them at the points of the frame
 // their waits name.
 #include "engine/routines/routine.h"
+#include "engine/scene/object.h"
 
 #include <memory>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -15,7 +18,8 @@ namespace detail {
 struct RoutineRecord {
   uint64_t id = 0;
   RoutineScheduler* scheduler = nullptr;
-  Component* owner = nullptr;
+  // Empty once stopped; a Ref, so a check can tell an owner freed too early.
+  Ref<Component> owner;
   Routine::Handle top;
   std::coroutine_handle<> leaf;  // the innermost routine, where execution stopped
   WaitKind wait = WaitKind::None;
@@ -48,10 +52,16 @@ class RoutineScheduler {
 
   void Enqueue(detail::RoutineRecord& r, WaitKind kind, double seconds, std::function<bool()> until);
 
+  // The world's validation pass: every running routine's owner is one of
+  // `liveComponents`, on an active object, and lists it; every routine an owner
+  // lists is kept here and names that owner; each waiting routine sits in one queue.
+  void Validate(const std::unordered_set<const Component*>& liveComponents, std::vector<std::string>& problems) const;
+
  private:
   void Resume(detail::RoutineRecord& r);
   void Finish(detail::RoutineRecord& r);
   void Stop(detail::RoutineRecord& r);
+  void DetachOwner(detail::RoutineRecord& r);
   void Drain(std::vector<detail::RoutineRecord*>& queue, bool frameWaits);
 
   Time& time_;
@@ -59,6 +69,7 @@ class RoutineScheduler {
   std::unordered_map<uint64_t, std::unique_ptr<detail::RoutineRecord>> records_;
   std::vector<detail::RoutineRecord*> frameQueue_, fixedQueue_, endQueue_;
   std::vector<detail::RoutineRecord*> spare_;  // reused buffer for draining
+  int draining_ = 0;  // queues being drained hold their batch outside the queue
 };
 
 }  // namespace engine

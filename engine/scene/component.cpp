@@ -1,11 +1,16 @@
 #include "engine/scene/component.h"
 
-#include "engine/log/log.h"
+#include "engine/debug/assert.h"
+#include "engine/debug/guard.h"
 #include "engine/scene/world.h"
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+  // The scheduler stops a component's routines before freeing it; one left
+  // listed would be resumed into freed memory.
+  PELLOMAR_ASSERT(routines_.empty(), "a component is freed with {} routines still listed", routines_.size());
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 World& Component::world() const { return gameObject_->world(); }
@@ -19,11 +24,10 @@ void Component::SetEnabled(bool enabled) {
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!gameObject_->activeInHierarchy() || destroyed_) {
-    // An inactive object runs no routines (see docs/engine.md, "Routines").
-    log::Warn("routine not started: '{}' is inactive", gameObject_->name());
+  // An inactive object runs no routines (see docs/engine.md, "Routines").
+  if (!debug::Accept(gameObject_->activeInHierarchy() && !destroyed_, "routine not started: '{}' is inactive",
+                     gameObject_->name()))
     return {};
-  }
   return world().routines().Start(*this, std::move(routine));
 }
 

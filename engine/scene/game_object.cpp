@@ -1,5 +1,6 @@
 #include "engine/scene/game_object.h"
 
+#include "engine/debug/assert.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ bool GameObject::IsDetached(const Component* c) { return c->destroyed_; }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
+  PELLOMAR_ASSERT(c.gameObject_ == nullptr, "a {} is attached to '{}' while on another object", c.TypeName(), name_);
   c.gameObject_ = this;
   components_.push_back(std::move(component));
   world_->ComponentAdded(c);

@@ -39,7 +39,9 @@ class GameObject final : public Object {
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
-  // True between Destroy() and the end of the frame that carries it out.
+  // True while its destruction is carried out: from the first OnDisable it
+  // causes until its memory goes. Such an object keeps its place in the
+  // hierarchy, and what is made under it goes with it.
   bool isDestroying() const { return destroying_; }
 
   template <class T, class... Args>
@@ -89,6 +91,7 @@ class GameObject final : public Object {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroying_ = false;
+  bool bornGoing_ = false;  // made under a parent already being destroyed
   size_t storeIndex_ = 0;
 };
 

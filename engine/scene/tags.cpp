@@ -23,8 +23,8 @@ TagTable& Table() {
   return table;
 }
 
-// The slots a new project starts with; the game's own layers are named here too
-// so that "Weapon" and "Obstacle" exist before any content is loaded.
+// The built-in slots every project starts with. A game names its own layers
+// (from slot 8 up) with Layers::Define once at start-up, before content loads.
 std::array<std::string, Layers::kCount>& LayerNames() {
   static std::array<std::string, Layers::kCount> names = [] {
     std::array<std::string, Layers::kCount> n{};
@@ -33,12 +33,6 @@ std::array<std::string, Layers::kCount>& LayerNames() {
     n[2] = "Ignore Raycast";
     n[4] = "Water";
     n[5] = "UI";
-    n[8] = "Weapon";
-    n[9] = "Obstacle";
-    n[10] = "Player";
-    n[11] = "Enemy";
-    n[12] = "Ragdoll";
-    n[13] = "Ground";
     return n;
   }();
   return names;

@@ -1,5 +1,7 @@
 #include "engine/scene/transform.h"
 
+#include "engine/debug/assert.h"
+#include "engine/debug/guard.h"
 #include "engine/scene/world.h"
 
 #include <algorithm>
@@ -144,6 +146,17 @@ void Transform::SetAsLastSibling() {
 void Transform::SetParent(Transform* newParent, bool keepWorld) {
   if (newParent == parent_) return;
   if (newParent && newParent->IsChildOf(this)) return;  // would make a loop
+  PELLOMAR_ASSERT(!newParent || &newParent->gameObject().world() == &gameObject().world(),
+                  "'{}' moved under an object of another world", gameObject().name());
+  // An object on its way out is freed with the subtree it had when its
+  // destruction began, so neither it nor anything new may move in or out.
+  if (!debug::Accept(!gameObject().isDestroying(), "'{}' is being destroyed and keeps its parent",
+                     gameObject().name()))
+    return;
+  if (newParent && !debug::Accept(!newParent->gameObject().isDestroying(),
+                                  "'{}' cannot move under '{}', which is being destroyed", gameObject().name(),
+                                  newParent->gameObject().name()))
+    return;
   const Vec3 worldPos = position();
   const Quat worldRot = rotation();
   const Vec3 worldScale = lossyScale();

@@ -1,12 +1,41 @@
 #include "engine/scene/world.h"
 
+#include "engine/debug/assert.h"
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 namespace engine {
 namespace {
 World* gCurrent = nullptr;
+
+std::mutex& LiveMutex() {
+  static std::mutex m;
+  return m;
+}
+std::vector<World*>& LiveWorlds() {
+  static std::vector<World*> worlds;
+  return worlds;
+}
+[[maybe_unused]] bool IsLive(const World* w) {
+  std::lock_guard lock(LiveMutex());
+  const auto& live = LiveWorlds();
+  return std::find(live.begin(), live.end(), w) != live.end();
+}
+
+#if defined(PELLOMAR_ASSERTS)
+void FailOnProblems(const std::vector<std::string>& problems) {
+  for (const std::string& p : problems) log::Error("world: {}", p);
+  debug::AssertFailed("World::Validate().empty()", __FILE__, __LINE__,
+                      fmt::format("a world was destroyed with {} broken links", problems.size()));
+}
+World::ProblemHandler gDestroyCheck = &FailOnProblems;
+#else
+World::ProblemHandler gDestroyCheck = nullptr;
+#endif
 
 void CollectSubtree(Transform& t, std::vector<GameObject*>& out) {
   out.push_back(&t.gameObject());
@@ -14,21 +43,47 @@ void CollectSubtree(Transform& t, std::vector<GameObject*>& out) {
 }
 }  // namespace
 
-World::World() { MakeCurrent(); }
-
-World::~World() {
-  tearingDown_ = true;
-  while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
-  systems_.clear();
-  if (gCurrent == this) gCurrent = nullptr;
+World::World() {
+  {
+    std::lock_guard lock(LiveMutex());
+    LiveWorlds().push_back(this);
+  }
+  MakeCurrent();
 }
 
-World* World::Current() { return gCurrent; }
+World::~World() {
+  if (ProblemHandler check = gDestroyCheck) {
+    const std::vector<std::string> problems = Validate();
+    if (!problems.empty()) check(problems);
+  }
+  tearingDown_ = true;
+  while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
+  PELLOMAR_ASSERT(objects_.empty(), "{} objects outlived the world's teardown", objects_.size());
+  systems_.clear();
+  if (gCurrent == this) gCurrent = nullptr;
+  std::lock_guard lock(LiveMutex());
+  auto& live = LiveWorlds();
+  live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
+World* World::Current() {
+  PELLOMAR_ASSERT(!gCurrent || IsLive(gCurrent), "the current world has been destroyed");
+  return gCurrent;
+}
 void World::MakeCurrent() { gCurrent = this; }
+
+std::vector<World*> World::Live() {
+  std::lock_guard lock(LiveMutex());
+  return LiveWorlds();
+}
+
+World::ProblemHandler World::SetDestroyCheck(ProblemHandler handler) { return std::exchange(gDestroyCheck, handler); }
 
 // --- creation and activity ---
 
 GameObject* World::CreateObject(std::string name, Transform* parent) {
+  PELLOMAR_ASSERT(!parent || (parent->IsAlive() && &parent->gameObject().world() == this),
+                  "'{}' created under a parent that is not a live object of this world", name);
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
   GameObject* go = owned.get();
   go->storeIndex_ = objects_.size();
@@ -40,6 +95,17 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     roots_.push_back(go->transform_);
   }
   go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  if (parent && parent->gameObject().isDestroying()) {
+    // Made in an OnDestroy or OnDisable under something on its way out: it is
+    // never woken and its memory goes with its parent's, so it cannot outlive it.
+    // One line for a whole copied subtree: its own children are no news.
+    if (!parent->gameObject().bornGoing_)
+      log::Warn("'{}' is created under '{}', which is being destroyed; it goes with it", go->name(),
+                parent->gameObject().name());
+    go->destroying_ = true;
+    go->bornGoing_ = true;
+    return go;
+  }
   if (constructionDepth_ > 0) constructed_.emplace_back(go);
   return go;
 }
@@ -62,7 +128,7 @@ void World::ComponentAdded(Component& c) {
     return;
   }
   const Ref<Component> alive(&c);  // Awake may destroy it, or its object, at once
-  if (c.gameObject().activeInHierarchy() && !c.awoken_) {
+  if (c.gameObject().activeInHierarchy() && !c.gameObject().isDestroying() && !c.awoken_) {
     c.awoken_ = true;
     c.Awake();
   }
@@ -71,6 +137,7 @@ void World::ComponentAdded(Component& c) {
 
 void World::Wake(GameObject& go) {
   if (!go.activeInHierarchy()) return;  // woken when it is first activated
+  if (go.isDestroying()) return;        // never woken on its way out
   // Index loop: a callback may add components to this object, or destroy it at once.
   const Ref<GameObject> goAlive(&go);
   for (size_t i = 0; goAlive && i < go.components_.size(); ++i) {
@@ -119,7 +186,11 @@ void World::PropagateActivity(GameObject& go) {
 }
 
 void World::AddRoot(Transform* t) { roots_.push_back(t); }
-void World::RemoveRoot(Transform* t) { roots_.erase(std::remove(roots_.begin(), roots_.end(), t), roots_.end()); }
+void World::RemoveRoot(Transform* t) {
+  const auto it = std::remove(roots_.begin(), roots_.end(), t);
+  PELLOMAR_ASSERT(it != roots_.end(), "'{}' left the roots without being one", t->gameObject().name());
+  roots_.erase(it, roots_.end());
+}
 
 // --- behaviours ---
 
@@ -134,6 +205,8 @@ void World::RegisterBehaviour(Behaviour& b) {
 
 void World::UnregisterBehaviour(Behaviour& b) {
   if (b.dispatchIndex_ == Behaviour::kNotListed) return;
+  PELLOMAR_ASSERT(b.dispatchIndex_ < behaviours_.size() && behaviours_[b.dispatchIndex_] == &b,
+                  "behaviour on '{}' lost its dispatch slot", b.name());
   behaviours_[b.dispatchIndex_] = nullptr;
   b.dispatchIndex_ = Behaviour::kNotListed;
   ++freeDispatchSlots_;
@@ -158,6 +231,7 @@ void World::Dispatch(void (Behaviour::*callback)()) {
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i) {
     Behaviour* b = behaviours_[i];
+    PELLOMAR_ASSERT(!b || b->dispatchIndex_ == i, "dispatch slot {} holds a behaviour that thinks it is elsewhere", i);
     if (b && b->started_) (b->*callback)();
   }
 }
@@ -183,10 +257,9 @@ void World::Destroy(GameObject* object, float delaySeconds) {
 
 void World::Destroy(Component* component) {
   if (!component || !component->IsAlive()) return;
-  if (dynamic_cast<Transform*>(component)) {
-    log::Warn("a transform cannot be destroyed on its own; destroy '{}' instead", component->name());
+  if (!debug::Accept(!dynamic_cast<Transform*>(component), "a transform cannot be destroyed on its own; destroy '{}' instead",
+                     component->name()))
     return;
-  }
   destroyQueue_.push_back({{}, Ref<Component>(component), time_.frameTimeAsDouble()});
 }
 
@@ -217,17 +290,25 @@ void World::DestroyImmediate(GameObject* object) {
   Transform& t = object->transform();
   if (t.parent_) {
     auto& c = t.parent_->children_;
-    c.erase(std::remove(c.begin(), c.end(), &t), c.end());
+    const auto it = std::remove(c.begin(), c.end(), &t);
+    PELLOMAR_ASSERT(it != c.end(), "'{}' is missing from its parent's children", object->name());
+    c.erase(it, c.end());
     t.parent_ = nullptr;
   } else {
     RemoveRoot(&t);
   }
+  // Taken again: the callbacks may have made objects under these (never woken,
+  // they go too). Objects that are going cannot be moved, so nothing left.
+  std::vector<GameObject*> going;
+  CollectSubtree(t, going);
   // Children first so no transform outlives its parent's list.
-  for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
-    GameObject* go = it->get();
-    if (!go) continue;
+  for (auto it = going.rbegin(); it != going.rend(); ++it) {
+    GameObject* go = *it;
+    PELLOMAR_ASSERT(go->destroying_, "'{}' is freed without being marked as going", go->name());
     for (auto& c : go->components_) routines_.StopAll(*c);
     const size_t index = go->storeIndex_;
+    PELLOMAR_ASSERT(index < objects_.size() && objects_[index].get() == go, "'{}' lost its place in the world",
+                    go->name());
     std::unique_ptr<GameObject> owned = std::move(objects_[index]);
     if (index + 1 != objects_.size()) {
       objects_[index] = std::move(objects_.back());

@@ -85,6 +85,21 @@ class World {
   // callbacks that would reach objects already on their way out.
   bool isTearingDown() const { return tearingDown_; }
 
+  // --- soundness (docs/engine.md, "Assertions and validation") ---
+  // One line per broken link: parent and child lists that disagree, a component
+  // listed on one object that names another as its owner, a routine whose owner
+  // is not a live component of a live object, a dispatch slot that lost its
+  // behaviour, and whatever each system reports. Empty when the world is sound.
+  std::vector<std::string> Validate() const;
+  // Every world alive now, oldest first.
+  static std::vector<World*> Live();
+  // Told the problem lines of a world found unsound as it is destroyed. Builds
+  // with assertions fail one by default; elsewhere nothing checks unless a
+  // handler is set (the test suite sets one that fails the running test).
+  using ProblemHandler = void (*)(const std::vector<std::string>& problems);
+  // Returns the handler it replaces.
+  static ProblemHandler SetDestroyCheck(ProblemHandler handler);
+
  private:
   friend class GameObject;
   friend class Component;

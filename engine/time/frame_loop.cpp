@@ -17,8 +17,9 @@ void World::RunFrame(float realDeltaSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeginFrame();
 
   while (time_.NextFixedStep()) {
-    Dispatch(&Behaviour::FixedUpdate);
+    // Latched by NextFixedStep: a callback that changes the step changes the next one.
     const float step = time_.fixedDeltaTime();
+    Dispatch(&Behaviour::FixedUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(step);
     routines_.ResumeAfterFixedStep();
     time_.EndFixedStep();

@@ -1,6 +1,6 @@
 #include "engine/time/time.h"
 
-#include "engine/log/log.h"
+#include "engine/debug/guard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,20 +8,23 @@
 namespace engine {
 
 void Time::SetTimeScale(float scale) {
-  if (!std::isfinite(scale) || scale < 0.0f) {
-    log::Warn("time scale {} refused; keeping {}", scale, timeScale_);
+  if (!debug::Accept(std::isfinite(scale) && scale >= 0.0f, "time scale {} refused; keeping {}", scale, timeScale_))
     return;
-  }
   timeScale_ = scale;
 }
 
 void Time::SetFixedDeltaTime(float seconds) {
-  if (!std::isfinite(seconds)) return;
+  if (!debug::Accept(std::isfinite(seconds) && seconds >= 0.0f, "fixed step {} s refused; keeping {} s", seconds,
+                     fixedDeltaTime_))
+    return;
   fixedDeltaTime_ = std::max(seconds, 0.0001f);
 }
 
 void Time::SetMaximumDeltaTime(float seconds) {
-  if (std::isfinite(seconds) && seconds > 0.0f) maximumDeltaTime_ = seconds;
+  if (!debug::Accept(std::isfinite(seconds) && seconds > 0.0f, "maximum frame time {} s refused; keeping {} s",
+                     seconds, maximumDeltaTime_))
+    return;
+  maximumDeltaTime_ = seconds;
 }
 
 void Time::BeginFrame(float realDeltaSeconds) {
@@ -38,8 +41,9 @@ void Time::BeginFrame(float realDeltaSeconds) {
 bool Time::NextFixedStep() {
   // A little slack so that 0.02 s frames with a 0.02 s step never skip a step to rounding.
   if (accumulator_ + 1e-7 < fixedDeltaTime_) return false;
-  accumulator_ -= fixedDeltaTime_;
-  fixedTime_ += fixedDeltaTime_;
+  stepDeltaTime_ = fixedDeltaTime_;
+  accumulator_ -= stepDeltaTime_;
+  fixedTime_ += stepDeltaTime_;
   inFixedStep_ = true;
   return true;
 }

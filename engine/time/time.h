@@ -9,7 +9,7 @@ namespace engine {
 class Time {
  public:
   float time() const { return static_cast<float>(inFixedStep_ ? fixedTime_ : time_); }
-  float deltaTime() const { return inFixedStep_ ? fixedDeltaTime_ : deltaTime_; }
+  float deltaTime() const { return inFixedStep_ ? stepDeltaTime_ : deltaTime_; }
   float unscaledTime() const { return static_cast<float>(unscaledTime_); }
   float unscaledDeltaTime() const { return unscaledDeltaTime_; }
   float realtimeSinceStartup() const { return static_cast<float>(realtime_); }
@@ -21,11 +21,15 @@ class Time {
   // Negative or non-finite scales are refused (kept at the previous value).
   void SetTimeScale(float scale);
 
-  float fixedDeltaTime() const { return fixedDeltaTime_; }
-  // Takes effect at the next step; values below 0.0001 s are raised to it.
+  // Inside a step: the length of the step being run, fixed when it began.
+  // Elsewhere: the length the next step will have.
+  float fixedDeltaTime() const { return inFixedStep_ ? stepDeltaTime_ : fixedDeltaTime_; }
+  // Takes effect at the next step, even when set inside one. Values below
+  // 0.0001 s are raised to it; negative or non-finite ones are refused.
   void SetFixedDeltaTime(float seconds);
 
   // Longest frame the clocks will advance by; longer frames are cut to it.
+  // Values that are not positive and finite are refused.
   float maximumDeltaTime() const { return maximumDeltaTime_; }
   void SetMaximumDeltaTime(float seconds);
 
@@ -38,7 +42,8 @@ class Time {
 
   // --- driven by the frame loop ---
   void BeginFrame(float realDeltaSeconds);
-  // True while another fixed step is due; advances the fixed clock when it is.
+  // True while another fixed step is due; advances the fixed clock when it is
+  // and fixes that step's length, so a change made inside waits for the next.
   bool NextFixedStep();
   void EndFixedStep() { inFixedStep_ = false; }
 
@@ -48,6 +53,7 @@ class Time {
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   float timeScale_ = 1;
   float fixedDeltaTime_ = 0.02f;
+  float stepDeltaTime_ = 0.02f;  // the step being run
   float maximumDeltaTime_ = 1.0f / 3.0f;
   int targetFrameRate_ = -1;
   uint64_t frameCount_ = 0;

@@ -12,6 +12,8 @@
 #include "game/app/pilot.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
+#include "game/report/play_counter.h"
+#include "game/report/play_report.h"
 #include "game/shared/content_types.h"
 #include "game/shop/weapon_select_manager.h"
 #include "game/tester/brusk_panel_controller.h"
@@ -25,6 +27,7 @@
 #include <cstdlib>
 #include <ostream>
 #include <thread>
+#include <vector>
 
 namespace game {
 
@@ -42,6 +45,7 @@ void ResetSharedState() {
   PlayerController::chargeAmount = 0.0f;
   TipController::thrownBodies.clear();
   WeaponSelectManager::addKey = false;
+  PlayCounter::ResetAll();
 }
 
 void TraceLine(engine::World& world, const Pilot& pilot, std::ostream& err) {
@@ -85,7 +89,7 @@ void GameApp::OpenServices(const GameOptions& options, bool headless) {
   services::ServicesConfig config;
   config.savePath = options.saveFile;
   config.tuningPath = options.tuningFile;
-  config.adUnitsPath = engine::Resources::Root() / "Settings" / "ad_units.json";
+  config.adUnitsPath = engine::Resources::FileFor("Assets/Settings/ad_units", ".json");
   config.hapticDevice = !headless;
   services::Services::Open(config);
 }
@@ -118,9 +122,19 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
 
   Pilot pilot(options.seed);
   LevelWatcher watcher;
+  std::vector<LevelResult> played;
+  // The report is written however the run ends, so a failed run still shows what happened.
+  auto finish = [&](int code) {
+    if (options.reportFile.empty()) return code;
+    std::string error;
+    if (WritePlayReport(options.reportFile, played, &error)) return code;
+    err << "pellomar: the play report was not written: " << error << "\n";
+    return 1;
+  };
   int won = 0, lost = 0, frames = 0;
   // PELLOMAR_TRACE=1: one line a second about the runner, for tuning levels.
   const bool trace = std::getenv("PELLOMAR_TRACE") != nullptr;
+  if (trace && options.autoplay) err << "pilot plays as: " << pilot.persona().Describe() << "\n";
   const auto wallStart = std::chrono::steady_clock::now();
   double simulated = 0.0;
   for (;;) {
@@ -130,6 +144,7 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
     simulated += kFrame;
     if (std::optional<LevelResult> result = watcher.Update(world)) {
       (result->won ? won : lost) += 1;
+      played.push_back(*result);
       out << FormatLevelLine(*result) << "\n" << std::flush;
       if (options.levels > 0 && won + lost >= options.levels) break;
     }
@@ -138,11 +153,11 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
     if (watcher.HasLevel() && watcher.SecondsInLevel(world) > kLevelTimeLimit) {
       err << fmt::format("pellomar: the level on show did not end within {:.0f} s of game time (pilot: {})\n",
                          kLevelTimeLimit, pilot.lastAction());
-      return 1;
+      return finish(1);
     }
     if (!watcher.HasLevel() && frames > 600) {
       err << "pellomar: no level was placed (check the level catalogue in the main scene)\n";
-      return 1;
+      return finish(1);
     }
     if (options.speed > 0.0) {
       // Hold the simulation to `speed` game seconds per real second.
@@ -151,7 +166,7 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
     }
   }
   out << FormatSummaryLine(won, lost) << "\n";
-  return 0;
+  return finish(0);
 }
 
 int GameApp::RunWindow(const GameOptions& options, std::ostream& err) {

@@ -49,6 +49,10 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
       ->check(CLI::PositiveNumber);
   app.add_option("--speed", o.speed, "Simulation speed in headless mode, game seconds per real second (default: unlimited)")
       ->check(CLI::PositiveNumber);
+  app.add_option("--report", o.reportFile, "Headless: write the play report (levels and event counts, JSON) to this file at the end")
+      ->check(CLI::Validator(
+          [](std::string& path) { return path.empty() ? std::string("the report file name is empty") : std::string(); },
+          "FILE"));
   app.add_option("--validate", o.validateFiles, "Check content files; prints ok or one line per problem")
       ->expected(1, -1);
   try {

@@ -25,6 +25,8 @@ struct GameOptions {
   // Simulated seconds per real second in headless mode; 0 runs flat out.
   double speed = 0.0;
   std::vector<std::string> validateFiles;
+  // Headless: where the play report (levels and event counts) is written at the end; empty: none.
+  std::string reportFile;
 };
 
 // What to do after parsing: run the game, or leave with this exit code (help

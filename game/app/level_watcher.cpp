@@ -21,9 +21,9 @@ void LevelWatcher::Begin(engine::World& world, engine::GameObject* level) {
   pending_ = LevelResult{};
   pending_.tutorial = GameplayManager::IsInTutorialLevel();
   pending_.shownNumber = GameplayManager::level + 1;
-  // Zones come in blocks of five levels, in the (remotely tuned) zone order.
-  const int block = (GameplayManager::level / GameplayManager::zonesLevelCount) % GameplayManager::kMaxZones;
-  pending_.zone = manager ? manager->zoneIndexesArray[static_cast<size_t>(block < 0 ? 0 : block)] : 1;
+  // The zone shown is the one the catalogue plays: blocks of five levels in the
+  // zone order, wrapping after the zones authored (not after seven).
+  pending_.zone = manager ? manager->ZoneIndexFor(GameplayManager::level) + 1 : 1;
 }
 
 std::optional<LevelResult> LevelWatcher::Update(engine::World& world) {

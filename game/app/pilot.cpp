@@ -3,15 +3,18 @@
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_system.h"
 #include "engine/ui/rect_transform.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
+#include "game/report/play_counter.h"
 #include "game/weapons/tip_controller.h"
 #include "game/world/map_controller.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace game {
 
@@ -19,6 +22,15 @@ namespace {
 
 // A person needs a moment between taps on successive screens.
 constexpr float kButtonPause = 0.35f;
+// A screen the pilot has no rule for, with the game standing still, is
+// answered by its labels after this long.
+constexpr float kStuckSeconds = 1.5f;
+// ... and, while the game is paused, by any button on it after this long.
+constexpr float kPausedStuckSeconds = 3.0f;
+// A screen still waiting this long after the pilot's taps on it gets them again.
+constexpr float kRetrySeconds = 2.0f;
+// A purchase confirmation is looked for this long after the no-ads tap.
+constexpr float kPurchaseSeconds = 20.0f;
 // Fast taps in the charge: about twelve a second.
 constexpr float kTapPause = 0.08f;
 // How far ahead (metres) an enemy is worth aiming at.
@@ -30,7 +42,16 @@ constexpr float kAimHeight = 1.1f;
 constexpr float kAimGain = 0.18f;
 constexpr float kMaxMove = 0.025f;
 
-bool Visible(const engine::Button& button) { return button.IsInteractable(); }
+// What the pilot chose, for the play report.
+const PlayCounter kShopVisits{"pilot.shopVisit"};
+const PlayCounter kSkinsBought{"pilot.skinBought"};
+const PlayCounter kOffersTaken{"pilot.offerTaken"};
+const PlayCounter kOffersDeclined{"pilot.offerDeclined"};
+const PlayCounter kNoAdsTaps{"pilot.noAdsTap"};
+const PlayCounter kRevives{"pilot.revive"};
+const PlayCounter kRevivesDeclined{"pilot.reviveDeclined"};
+const PlayCounter kTutorialTaps{"pilot.tutorialTap"};
+const PlayCounter kLastResortTaps{"pilot.unknownTap"};
 
 engine::Vec2 Centre(const engine::Button& button) {
   if (auto* rect = button.gameObject().GetComponent<engine::RectTransform>()) {
@@ -41,35 +62,110 @@ engine::Vec2 Centre(const engine::Button& button) {
   return engine::Vec2(button.transform().position());
 }
 
-}  // namespace
-
-const std::vector<std::vector<std::string>>& Pilot::ButtonGroups() {
-  static const std::vector<std::vector<std::string>> groups = {
-      // Defeat: watch the revive offer or start the level again.
-      {"ReviveButton", "ContinueButton"},
-      // The key chest: open every gift, then take more keys or go on.
-      {"Gift1", "Gift2", "Gift3", "Gift4", "Gift5", "Gift6", "Gift7", "Gift8", "Gift9"},
-      {"MoreKeys", "NoThanks"},
-      // A full gift box: open it or pass; then carry on.
-      {"Open", "Decline"},
-      {"Continue"},
-      // The end-of-level coins: tripled by an offer, the box filled, or the plain ones.
-      {"ClaimTriple", "FillBox", "ClaimPlain"},
-      // A power-up before the level: take it or close the offer.
-      {"PowerUpTakeButton", "PowerUpCloseButton", "PowerUpCloseSmallButton"},
-      {"StartButton"},
-  };
-  return groups;
+bool IsUnder(const engine::Button& button, const engine::GameObject* panel) {
+  for (const engine::Transform* t = &button.transform(); t; t = t->parent())
+    if (&t->gameObject() == panel) return true;
+  return false;
 }
 
-Pilot::Pilot(uint64_t seed) : random_(seed * 7919u + 17u) {}
+bool Is(const Pilot::Shown& s, std::initializer_list<ButtonRole> roles) {
+  return std::find(roles.begin(), roles.end(), s.reading.role) != roles.end();
+}
 
-void Pilot::Tap(engine::Input& input, engine::Vec2 at) {
+bool Any(const std::vector<Pilot::Shown>& shown, std::initializer_list<ButtonRole> roles) {
+  return std::any_of(shown.begin(), shown.end(), [&](const Pilot::Shown& s) { return Is(s, roles); });
+}
+
+// The buttons with one of these roles that a tap would reach.
+std::vector<const Pilot::Shown*> Reachable(const std::vector<Pilot::Shown>& shown, std::initializer_list<ButtonRole> roles) {
+  std::vector<const Pilot::Shown*> out;
+  for (const Pilot::Shown& s : shown)
+    if (s.reachable && Is(s, roles)) out.push_back(&s);
+  return out;
+}
+
+Pilot::Screen Classify(const std::vector<Pilot::Shown>& shown) {
+  using R = ButtonRole;
+  using S = Pilot::Screen;
+  if (Any(shown, {R::TutorialPowerUp})) return S::TutorialPopup;
+  if (Any(shown, {R::PurchaseStep})) return S::Purchase;
+  if (Any(shown, {R::Revive, R::DeclineRevive})) return S::Defeat;
+  if (Any(shown, {R::Gift, R::MoreKeys, R::CloseChest})) return S::Chest;
+  if (Any(shown, {R::OpenBox, R::DeclineBox, R::CloseBox})) return S::Box;
+  if (Any(shown, {R::ClaimOffer, R::ClaimPlain})) return S::Prizes;
+  if (Any(shown, {R::TakeOffer, R::DeclineOffer})) return S::Offer;
+  if (Any(shown, {R::BuySkin, R::SelectSkin})) return S::Shop;
+  if (Any(shown, {R::Start})) return S::Start;
+  if (Any(shown, {R::Unknown, R::Close})) return S::Other;
+  return S::None;
+}
+
+// The coin total as the HUD shows it; nothing when it is not on show.
+std::optional<int> ShownCoins() {
+  GameplayManager* manager = GameplayManager::Main();
+  const engine::Text* text = manager ? manager->coinText.get() : nullptr;
+  if (!text || !text->isActiveAndEnabled()) return std::nullopt;
+  return ReadNumber(text->text);
+}
+
+}  // namespace
+
+const char* Pilot::ToString(Screen screen) {
+  switch (screen) {
+    case Screen::None: return "none";
+    case Screen::TutorialPopup: return "tutorial popup";
+    case Screen::Purchase: return "purchase";
+    case Screen::Defeat: return "defeat";
+    case Screen::Chest: return "chest";
+    case Screen::Box: return "box";
+    case Screen::Prizes: return "prizes";
+    case Screen::Offer: return "offer";
+    case Screen::Shop: return "shop";
+    case Screen::Start: return "start";
+    case Screen::Other: return "other";
+  }
+  return "none";
+}
+
+Pilot::Pilot(uint64_t seed) : persona_(PilotPersona::FromSeed(seed)), random_(seed * 7919u + 17u) {}
+
+std::vector<Pilot::Shown> Pilot::ReadScreen(engine::World& world) {
+  const engine::CanvasSystem* canvas = world.FindSystem<engine::CanvasSystem>();
+  std::vector<Shown> shown;
+  for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) {
+    if (!b->IsInteractable()) continue;
+    Shown s;
+    s.button = b;
+    s.reading = ReadButton(*b);
+    // What a finger at its middle would press: a button under a backdrop is seen, not reached.
+    s.reachable = !canvas || canvas->ButtonAt(Centre(*b)) == b;
+    shown.push_back(std::move(s));
+  }
+  // A close button on a panel of offers is the way to decline them.
+  for (Shown& s : shown) {
+    if (s.reading.role != ButtonRole::Close) continue;
+    const bool onOffer = std::any_of(shown.begin(), shown.end(), [&](const Shown& o) {
+      return o.reading.role == ButtonRole::TakeOffer && IsUnder(*o.button, s.reading.closes);
+    });
+    if (onOffer) s.reading.role = ButtonRole::DeclineOffer;
+  }
+  return shown;
+}
+
+void Pilot::TapAt(engine::Input& input, engine::Vec2 at) {
   ReleaseDrag(input);
   input.QueuePointerDown(at);
   pointer_ = at;
   // The finger comes up in the next frame, as it would.
   releasePending_ = true;
+}
+
+void Pilot::Tap(engine::Input& input, const Shown& shown) {
+  TapAt(input, Centre(*shown.button));
+  tapped_.insert(&shown.button->gameObject());
+  lastAction_ = "tap " + shown.button->gameObject().name();
+  buttonCooldown_ = kButtonPause;
+  sinceTap_ = 0.0f;
 }
 
 void Pilot::ReleaseDrag(engine::Input& input) {
@@ -82,45 +178,229 @@ void Pilot::Update(engine::World& world, float frameSeconds) {
   engine::Input& input = world.input();
   buttonCooldown_ = std::max(0.0f, buttonCooldown_ - frameSeconds);
   tapCooldown_ = std::max(0.0f, tapCooldown_ - frameSeconds);
+  sinceNoAds_ += frameSeconds;
+  sinceTap_ += frameSeconds;
   if (releasePending_) {
     input.QueuePointerUp(pointer_);
     releasePending_ = false;
     return;
   }
-  if (AnswerButtons(world, input)) return;
+  if (AnswerButtons(world, input, frameSeconds)) return;
   if (TapFast(world, input)) return;
   Aim(world, input, frameSeconds);
 }
 
-bool Pilot::AnswerButtons(engine::World& world, engine::Input& input) {
-  std::vector<engine::Button*> shown;
-  for (engine::Button* b : world.FindObjectsOfType<engine::Button>())
-    if (Visible(*b)) shown.push_back(b);
-  for (const std::vector<std::string>& group : ButtonGroups()) {
-    const std::string groupKey = group.front();
-    std::vector<engine::Button*> candidates;
-    for (const std::string& name : group)
-      for (engine::Button* b : shown)
-        if (b->gameObject().name() == name && !(chosenGroup_ == groupKey && tapped_.count(&b->gameObject())))
-          candidates.push_back(b);
-    if (candidates.empty()) continue;
-    // A screen with choices is answered once it has settled.
-    if (buttonCooldown_ > 0.0f) return true;
-    engine::Button* pick = candidates[static_cast<size_t>(random_.Range(0, static_cast<int>(candidates.size())))];
-    if (chosenGroup_ != groupKey) tapped_.clear();
-    // A button tapped once on this screen is not tapped again (an opened gift).
-    tapped_.insert(&pick->gameObject());
-    chosenGroup_ = groupKey;
-    chosenButton_ = pick->gameObject().name();
-    Tap(input, Centre(*pick));
-    lastAction_ = "tap " + chosenButton_;
-    buttonCooldown_ = kButtonPause;
-    return true;
+bool Pilot::Decide(float chance) {
+  if (!yes_) yes_ = chance >= 1.0f || Chance(chance);
+  return *yes_;
+}
+
+const Pilot::Shown* Pilot::Pick(const std::vector<const Shown*>& from) {
+  if (from.empty()) return nullptr;
+  return from[static_cast<size_t>(random_.Range(0, static_cast<int>(from.size())))];
+}
+
+bool Pilot::AnswerButtons(engine::World& world, engine::Input& input, float frameSeconds) {
+  const std::vector<Shown> shown = ReadScreen(world);
+  const Screen screen = Classify(shown);
+  if (screen != screen_) {
+    screen_ = screen;
+    screenSeconds_ = 0.0f;
+    tapped_.clear();
+    yes_.reset();
+    moreKeysTaken_ = 0;
+    skinBought_ = false;
+  } else {
+    screenSeconds_ += frameSeconds;
   }
-  chosenGroup_.clear();
-  chosenButton_.clear();
-  tapped_.clear();
-  return false;
+  // The start screen's plan lasts until its start button goes.
+  if (!Any(shown, {ButtonRole::Start})) startPlanned_ = false;
+  const bool known = screen != Screen::None && screen != Screen::Other;
+  // A screen is answered once it has settled, and a moment after the last tap.
+  if (known && (buttonCooldown_ > 0.0f || screenSeconds_ < kButtonPause)) return true;
+  if (buttonCooldown_ > 0.0f) return false;
+  PlayerController* player = PlayerController::Main();
+  paused_ = world.time().timeScale() <= 0.0f;
+  const bool running = player && player->running && !PlayerController::isDead && !paused_;
+  const Shown* pick = Choose(screen, shown, running);
+  if (!pick) return known;
+  Tap(input, *pick);
+  return true;
+}
+
+const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown, bool running) {
+  using R = ButtonRole;
+  switch (screen) {
+    case Screen::TutorialPopup: {
+      // The game waits, paused, for the power-up the hand points at: the one
+      // the popup raised above the others.
+      const Shown* pick = nullptr;
+      for (const Shown* s : Reachable(shown, {R::TutorialPowerUp}))
+        if (!pick || s->button->transform().GetSiblingIndex() > pick->button->transform().GetSiblingIndex()) pick = s;
+      if (pick) kTutorialTaps.Add();
+      return pick;
+    }
+    case Screen::Purchase: {
+      // Through the dialog, not out of it, each step once (a second press
+      // would start a second purchase); a dialog that stays after that is closed.
+      std::vector<const Shown*> onward, away;
+      for (const Shown* s : Reachable(shown, {R::PurchaseStep})) {
+        if (tapped_.count(&s->button->gameObject())) continue;
+        (ReadLabel(s->reading.label) == LabelKind::Dismiss ? away : onward).push_back(s);
+      }
+      if (const Shown* pick = Pick(onward)) return pick;
+      if (sinceTap_ < kRetrySeconds) return nullptr;
+      if (const Shown* pick = Pick(away)) return pick;
+      return ChooseOther(shown, false);
+    }
+    case Screen::Defeat: {
+      const std::vector<const Shown*> revive = Reachable(shown, {R::Revive});
+      const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineRevive});
+      const bool wantsRevive = Decide(persona_.reviveChance);
+      if (wantsRevive && !revive.empty()) {
+        kRevives.Add();
+        return revive.front();
+      }
+      // Giving up: as chosen, or once the revive has timed out.
+      if (decline.empty() || (wantsRevive && Any(shown, {R::Revive}))) return nullptr;
+      kRevivesDeclined.Add();
+      return decline.front();
+    }
+    case Screen::Chest: {
+      // While keys are left the gifts are opened; when they are spent, more keys or on.
+      const std::vector<const Shown*> moreKeys = Reachable(shown, {R::MoreKeys});
+      const std::vector<const Shown*> onward = Reachable(shown, {R::CloseChest});
+      if (!moreKeys.empty() || !onward.empty()) {
+        if (!moreKeys.empty() && moreKeysTaken_ == 0 && (onward.empty() || Chance(persona_.adOfferChance))) {
+          ++moreKeysTaken_;
+          return moreKeys.front();
+        }
+        if (!onward.empty()) return onward.front();
+      }
+      std::vector<const Shown*> gifts;
+      for (const Shown* s : Reachable(shown, {R::Gift}))
+        if (!tapped_.count(&s->button->gameObject())) gifts.push_back(s);
+      // Every gift tapped and still nothing else offered: a tap went unheard; try them again.
+      if (gifts.empty() && sinceTap_ > kRetrySeconds) {
+        tapped_.clear();
+        gifts = Reachable(shown, {R::Gift});
+      }
+      return Pick(gifts);
+    }
+    case Screen::Box: {
+      if (const Shown* close = Pick(Reachable(shown, {R::CloseBox}))) return close;
+      const std::vector<const Shown*> open = Reachable(shown, {R::OpenBox});
+      const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineBox});
+      if (decline.empty() || Decide(persona_.adOfferChance)) return Pick(open.empty() ? decline : open);
+      return Pick(decline);
+    }
+    case Screen::Prizes: {
+      const std::vector<const Shown*> offer = Reachable(shown, {R::ClaimOffer});
+      const std::vector<const Shown*> plain = Reachable(shown, {R::ClaimPlain});
+      if (plain.empty() || (!offer.empty() && Decide(persona_.adOfferChance))) return Pick(offer.empty() ? plain : offer);
+      return Pick(plain);
+    }
+    case Screen::Offer: {
+      const std::vector<const Shown*> take = Reachable(shown, {R::TakeOffer});
+      const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineOffer});
+      if (!take.empty() && (decline.empty() || Decide(persona_.offerChance))) {
+        kOffersTaken.Add();
+        return Pick(take);
+      }
+      if (decline.empty()) return nullptr;
+      kOffersDeclined.Add();
+      return Pick(decline);
+    }
+    case Screen::Shop: return ChooseShop(shown);
+    case Screen::Start: return ChooseStart(shown);
+    case Screen::Other: return ChooseOther(shown, running);
+    case Screen::None: return nullptr;
+  }
+  return nullptr;
+}
+
+const Pilot::Shown* Pilot::ChooseShop(const std::vector<Shown>& shown) {
+  if (!skinBought_ && Decide(persona_.skinChance)) {
+    // A skin whose price, as its button shows it, the coins on show cover.
+    if (const std::optional<int> coins = ShownCoins()) {
+      std::vector<const Shown*> affordable;
+      for (const Shown* s : Reachable(shown, {ButtonRole::BuySkin})) {
+        const std::optional<int> price = ReadNumber(s->reading.label);
+        if (price && *price > 0 && *price <= *coins) affordable.push_back(s);
+      }
+      if (const Shown* pick = Pick(affordable)) {
+        skinBought_ = true;
+        kSkinsBought.Add();
+        return pick;
+      }
+    }
+  }
+  // Done looking: the close button on the shop's own panel.
+  for (const Shown* s : Reachable(shown, {ButtonRole::Close})) {
+    const bool onShop = std::any_of(shown.begin(), shown.end(), [&](const Shown& o) {
+      return (o.reading.role == ButtonRole::BuySkin || o.reading.role == ButtonRole::SelectSkin) &&
+             IsUnder(*o.button, s->reading.closes);
+    });
+    if (onShop) return s;
+  }
+  return ChooseOther(shown, false);
+}
+
+const Pilot::Shown* Pilot::ChooseStart(const std::vector<Shown>& shown) {
+  if (!startPlanned_) {
+    startPlanned_ = true;
+    shopVisited_ = false;
+    wantsShop_ = Chance(persona_.shopChance);
+    wantsNoAds_ = !noAdsTapped_ && Chance(persona_.noAdsChance);
+  }
+  if (wantsShop_ && !shopVisited_) {
+    if (const Shown* shop = Pick(Reachable(shown, {ButtonRole::OpenShop}))) {
+      shopVisited_ = true;
+      kShopVisits.Add();
+      return shop;
+    }
+  }
+  if (wantsNoAds_ && !noAdsTapped_) {
+    if (const Shown* noAds = Pick(Reachable(shown, {ButtonRole::NoAds}))) {
+      noAdsTapped_ = true;
+      noAdsButton_ = &noAds->button->gameObject();
+      sinceNoAds_ = 0.0f;
+      kNoAdsTaps.Add();
+      return noAds;
+    }
+  }
+  // A purchase dialog the no-ads tap opened, whose own button buys: through it.
+  if (noAdsTapped_ && !purchaseConfirmed_ && sinceNoAds_ < kPurchaseSeconds)
+    for (const Shown* s : Reachable(shown, {ButtonRole::NoAds}))
+      if (&s->button->gameObject() != noAdsButton_) {
+        purchaseConfirmed_ = true;
+        return s;
+      }
+  if (const Shown* start = Pick(Reachable(shown, {ButtonRole::Start}))) return start;
+  // The start button covered by something the pilot has no rule for: read its labels.
+  return ChooseOther(shown, false);
+}
+
+const Pilot::Shown* Pilot::ChooseOther(const std::vector<Shown>& shown, bool running) {
+  // While the level goes on, an unknown button is left alone; only a game
+  // standing still behind a panel calls for reading its labels.
+  if (running || screenSeconds_ < kStuckSeconds) return nullptr;
+  std::vector<const Shown*> confirm, dismiss, close, any;
+  for (const Shown& s : shown) {
+    if (!s.reachable || !Is(s, {ButtonRole::Unknown, ButtonRole::Close})) continue;
+    const LabelKind kind = ReadLabel(s.reading.label);
+    if (kind == LabelKind::Confirm) confirm.push_back(&s);
+    if (kind == LabelKind::Dismiss) dismiss.push_back(&s);
+    if (s.reading.role == ButtonRole::Close) close.push_back(&s);
+    if (s.reading.role == ButtonRole::Unknown) any.push_back(&s);
+  }
+  const Shown* pick = nullptr;
+  if (sinceNoAds_ < kPurchaseSeconds && !confirm.empty()) pick = Pick(confirm);
+  if (!pick) pick = Pick(dismiss);
+  if (!pick) pick = Pick(close);
+  if (!pick && paused_ && screenSeconds_ >= kPausedStuckSeconds) pick = Pick(any.empty() ? confirm : any);
+  if (pick) kLastResortTaps.Add();
+  return pick;
 }
 
 bool Pilot::TapFast(engine::World& world, engine::Input& input) {
@@ -133,7 +413,7 @@ bool Pilot::TapFast(engine::World& world, engine::Input& input) {
   if (tapCooldown_ > 0.0f) return true;
   // Lower middle of the screen: away from the panels' buttons.
   const engine::Vec2 at(world.screen().width * 0.5f, world.screen().height * 0.3f);
-  Tap(input, at);
+  TapAt(input, at);
   lastAction_ = "tap fast";
   tapCooldown_ = kTapPause;
   return true;

@@ -1,11 +1,17 @@
 #pragma once
 // Pilot: the game's attract mode. It plays the way a person does: it looks at
-// the screen (the buttons on show, the panels, the figures and the pole's tip
-// projected through the camera) and answers with the pointer alone: taps,
-// drags and fast tapping. It never calls into the game; whatever it achieves
-// goes through the same input a finger would give.
+// the screen (the buttons on show and what they do, the panels, the figures
+// and the pole's tip projected through the camera) and answers with the
+// pointer alone: taps, drags and fast tapping. It never calls into the game;
+// whatever it achieves goes through the same input a finger would give.
+//
+// The seed makes the player: some look in the shop and buy a skin they can
+// afford, some take the offers on show, some buy the no-ads, nearly all
+// answer a fall with the revive (PilotPersona).
 #include "engine/math/math.h"
 #include "engine/math/random.h"
+#include "game/app/button_role.h"
+#include "game/app/pilot_persona.h"
 
 #include <cstdint>
 #include <optional>
@@ -30,25 +36,46 @@ class Pilot {
   // on its input. Call once per frame, before the frame runs.
   void Update(engine::World& world, float frameSeconds);
 
-  // What the pilot last did, for logs and tests.
+  const PilotPersona& persona() const { return persona_; }
+  // What the pilot last did ("tap ReviveButton (revive)", "drag"), for logs and tests.
   const std::string& lastAction() const { return lastAction_; }
   // Screen pixels from the pole's tip to the point aimed at, when aiming.
   engine::Vec2 lastAimError() const { return lastAimError_; }
 
-  // Buttons the pilot knows, by object name, in the order it answers them.
-  // Within a group it picks one at random (the seed decides).
-  static const std::vector<std::vector<std::string>>& ButtonGroups();
+  // The screens the pilot tells apart, in the order it answers them.
+  enum class Screen { None, TutorialPopup, Purchase, Defeat, Chest, Box, Prizes, Offer, Shop, Start, Other };
+  static const char* ToString(Screen screen);
+
+  // A button on show: what it is for, and whether a tap at its middle lands on it.
+  struct Shown {
+    engine::Button* button = nullptr;
+    ButtonReading reading;
+    bool reachable = false;
+  };
+  // Every button on show, read.
+  static std::vector<Shown> ReadScreen(engine::World& world);
 
  private:
-  void Tap(engine::Input& input, engine::Vec2 at);
+  void Tap(engine::Input& input, const Shown& shown);
+  void TapAt(engine::Input& input, engine::Vec2 at);
   void ReleaseDrag(engine::Input& input);
-  bool AnswerButtons(engine::World& world, engine::Input& input);
+  bool AnswerButtons(engine::World& world, engine::Input& input, float frameSeconds);
+  // The button this screen calls for now, if any.
+  const Shown* Choose(Screen screen, const std::vector<Shown>& shown, bool running);
+  const Shown* ChooseShop(const std::vector<Shown>& shown);
+  const Shown* ChooseStart(const std::vector<Shown>& shown);
+  const Shown* ChooseOther(const std::vector<Shown>& shown, bool running);
+  const Shown* Pick(const std::vector<const Shown*>& from);
+  bool Chance(float p) { return p > 0.0f && random_.Value() < p; }
+  // The screen's one yes-or-no, drawn the first time it is asked and kept while the screen shows.
+  bool Decide(float chance);
   bool TapFast(engine::World& world, engine::Input& input);
   void Aim(engine::World& world, engine::Input& input, float frameSeconds);
   // The enemy the runner is about to meet: the nearest standing one ahead.
   std::optional<engine::Vec3> TargetPoint(engine::World& world) const;
   std::optional<engine::Vec3> TipPoint(engine::World& world) const;
 
+  PilotPersona persona_;
   engine::Random random_;
   // Seconds before the next tap on a button, so panels get time to show.
   float buttonCooldown_ = 0.0f;
@@ -56,10 +83,26 @@ class Pilot {
   bool dragging_ = false;
   bool releasePending_ = false;
   engine::Vec2 pointer_{0.0f};
-  // The group on show and what was tapped on it, kept while that group shows.
-  std::string chosenGroup_;
-  std::string chosenButton_;
+
+  // The screen on show, how long it has shown, and what was decided on it.
+  Screen screen_ = Screen::None;
+  float screenSeconds_ = 0.0f;
+  float sinceTap_ = 0.0f;  // seconds since the last tap on a button
+  bool paused_ = false;  // the time scale is 0 (the power-up tutorial)
   std::set<const engine::GameObject*> tapped_;
+  std::optional<bool> yes_;  // the screen's one choice (revive, take the offer...), once drawn
+  int moreKeysTaken_ = 0;
+  bool skinBought_ = false;
+  // The start screen outlives the shop opened over it: its plan is kept until the level starts.
+  bool startPlanned_ = false;
+  bool wantsShop_ = false;
+  bool shopVisited_ = false;
+  bool wantsNoAds_ = false;
+  bool noAdsTapped_ = false;
+  const engine::GameObject* noAdsButton_ = nullptr;  // compared, never followed
+  bool purchaseConfirmed_ = false;
+  float sinceNoAds_ = 1e9f;
+
   std::string lastAction_;
   engine::Vec2 lastAimError_{0.0f};
 };

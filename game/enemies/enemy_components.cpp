@@ -2,7 +2,6 @@
 #include "engine/actions/action_list.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component_registry.h"
-#include "engine/scene/tags.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_zone_controller.h"
 #include "game/enemies/health_bar_controller.h"
@@ -13,13 +12,6 @@
 namespace game {
 
 void RegisterEnemyComponents() {
-  if (engine::Layers::NameToLayer(kEnemyTriggerLayer) < 0) {
-    for (int slot = 14; slot < engine::Layers::kCount; ++slot)
-      if (engine::Layers::LayerToName(slot).empty()) {
-        engine::Layers::Define(slot, kEnemyTriggerLayer);
-        break;
-      }
-  }
   using engine::ComponentRegistry;
   using engine::MethodRegistry;
   ComponentRegistry::Register<EnemyController>();

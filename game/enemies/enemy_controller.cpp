@@ -5,6 +5,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/assets/editing.h"
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
 #include "engine/physics/collider.h"
@@ -27,13 +28,6 @@
 namespace game {
 
 using engine::Vec3;
-
-namespace {
-constexpr std::string_view kEnemyLayer = "Enemy";
-}  // namespace
-
-// The layer of the enemies' player-detecting spheres.
-const char* const kEnemyTriggerLayer = "EnemyTrigger";
 
 void EnemyController::Limb::VisitFields(engine::FieldVisitor& v) {
   v.Field("name", name);
@@ -115,27 +109,6 @@ void EnemyController::Awake() {
   }
   for (engine::Collider* t : carried)
     for (engine::Collider* o : own) engine::Physics::IgnoreCollision(*t, *o);
-
-  ApplyEnemyLayerRules(world());
-}
-
-void ApplyEnemyLayerRules(engine::World& world) {
-  engine::PhysicsWorld& physics = world.GetSystem<engine::PhysicsWorld>();
-  const int enemy = engine::Layers::NameToLayer(kEnemyLayer);
-  const int trigger = engine::Layers::NameToLayer(kEnemyTriggerLayer);
-  const int ragdoll = engine::Layers::NameToLayer("Ragdoll");
-  auto ignore = [&](int a, int b) {
-    if (a >= 0 && b >= 0) physics.IgnoreLayerCollision(a, b);
-  };
-  // The animated body is an invisible walker: the player's weapon, its tip,
-  // the player and every ragdoll meet the ragdoll, never the body under it.
-  for (std::string_view other : {layers::kWeapon, std::string_view("Player"), std::string_view("Ragdoll")})
-    ignore(enemy, engine::Layers::NameToLayer(other));
-  // The sphere that waits for the player need not hear about other enemies,
-  // their limbs, the floor or the weapon sweeping through it.
-  for (int other : {ragdoll, enemy, trigger, engine::Layers::NameToLayer("Ground"),
-                    engine::Layers::NameToLayer(layers::kWeapon)})
-    ignore(trigger, other);
 }
 
 void EnemyController::Start() {
@@ -283,15 +256,10 @@ void EnemyController::Throw() {
   engine::Rigidbody* thrown = throwObject.get();
   if (!thrown) return;
   engine::Rigidbody* player = enemy_detail::PlayerBody();
-  if (!player) {
-    engine::log::Warn("{}: no player body to throw at", gameObject().name());
-    return;
-  }
+  if (!engine::debug::Accept(player != nullptr, "{}: no player body to throw at", gameObject().name())) return;
   float lead = reachTime;
-  if (!(lead > 0.0f) || !std::isfinite(lead)) {
-    engine::log::Warn("{}: reachTime {} is not a positive time; using 1 s", gameObject().name(), reachTime);
-    lead = 1.0f;
-  }
+  engine::debug::Replace(lead, lead > 0.0f && std::isfinite(lead), 1.0f,
+                         "{}: reachTime {} is not a positive time; using 1 s", gameObject().name(), reachTime);
   const Vec3 p = player->position();
   const Vec3 v = player->velocity();
   const Vec3 e = transform().position();
@@ -347,10 +315,9 @@ void EnemyController::SetActiveGravity(bool value) {
 
 void EnemyController::SetLayers(const std::string& layerName) {
   const int layer = engine::Layers::NameToLayer(layerName);
-  if (layer < 0) {
-    engine::log::Warn("{}: no physics layer named \"{}\"; limbs keep their layers", gameObject().name(), layerName);
+  if (!engine::debug::Accept(layer >= 0, "{}: no physics layer named \"{}\"; limbs keep their layers",
+                             gameObject().name(), layerName))
     return;
-  }
   for (Limb& limb : limbs)
     if (limb.ragdoll) limb.ragdoll->gameObject().SetLayer(layer);
 }
@@ -374,10 +341,9 @@ void ListDepthFirst(engine::Transform& root, std::vector<engine::Transform*>& ou
 
 void EnemyController::SetUpLimbs() {
   setLimbs = false;
-  if (!animationTarget || !ragdollTarget) {
-    engine::log::Warn("{}: limb set-up needs animationTarget and ragdollTarget", gameObject().name());
+  if (!engine::debug::Accept(animationTarget && ragdollTarget, "{}: limb set-up needs animationTarget and ragdollTarget",
+                             gameObject().name()))
     return;
-  }
   std::vector<engine::Transform*> animated, ragdoll;
   ListDepthFirst(animationTarget->transform(), animated);
   ListDepthFirst(ragdollTarget->transform(), ragdoll);

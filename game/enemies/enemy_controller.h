@@ -226,15 +226,8 @@ ENGINE_ENUM_NAMES(EnemyController::CameraStatus, {EnemyController::CameraStatus:
                   {EnemyController::CameraStatus::Override, "Override"})
 
 // Registers the enemy components with the component registry and their
-// bindable methods with the method registry, and names the "EnemyTrigger"
-// physics layer (a free slot from 14 up) the enemies' trigger spheres use.
+// bindable methods with the method registry. The layers the enemies use and
+// their rules are the game's (game/shared/physics_layers.h).
 void RegisterEnemyComponents();
-
-extern const char* const kEnemyTriggerLayer;
-// The current world's layer rules for enemies: the walking body ("Enemy")
-// touches neither weapon, player nor ragdolls; the trigger sphere
-// ("EnemyTrigger") ignores ragdolls, enemies, other triggers, the ground and
-// the weapon. Every enemy applies them to its world when created.
-void ApplyEnemyLayerRules(engine::World& world);
 
 }  // namespace game

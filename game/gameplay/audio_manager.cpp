@@ -1,8 +1,17 @@
 #include "game/gameplay/audio_manager.h"
 
 #include "engine/log/log.h"
+#include "game/report/play_counter.h"
 
 namespace game {
+
+namespace {
+const PlayCounter kGlass{"sound.glass"};
+const PlayCounter kPike{"sound.pike"};
+const PlayCounter kCoin{"sound.coin"};
+const PlayCounter kThrow{"sound.throw"};
+const PlayCounter kHit{"sound.hit"};
+}  // namespace
 
 void AudioManager::Awake() {
   Singleton<AudioManager>::Store(this);
@@ -19,9 +28,18 @@ void AudioManager::VisitFields(engine::FieldVisitor& v) {
   v.Field("hit", hit);
 }
 
-void AudioManager::PlayOnce(const engine::AssetRef<engine::AudioClip>& clip) {
+void AudioManager::PlayOnceGlass() { PlayOnce(glass, &kGlass); }
+void AudioManager::PlayOncePike() { PlayOnce(pike, &kPike); }
+void AudioManager::PlayOnceCoin() { PlayOnce(coin, &kCoin); }
+void AudioManager::PlayOnceThrow() { PlayOnce(_throw, &kThrow); }
+void AudioManager::PlayOnceHit() { PlayOnce(hit, &kHit); }
+
+void AudioManager::PlayOnce(const engine::AssetRef<engine::AudioClip>& clip, const PlayCounter* played) {
   if (!audioEnabled || !clip) return;
-  if (engine::AudioSource* source = audioSource.get()) source->PlayOneShot(clip.asset);
+  engine::AudioSource* source = audioSource.get();
+  if (!source) return;
+  source->PlayOneShot(clip.asset);
+  played->Add();
 }
 
 }  // namespace game

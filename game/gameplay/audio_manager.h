@@ -9,6 +9,10 @@
 #include "game/shared/singleton.h"
 
 namespace game {
+class PlayCounter;
+}  // namespace game
+
+namespace game {
 
 class AudioManager : public engine::Behaviour {
   ENGINE_COMPONENT(AudioManager)
@@ -23,14 +27,15 @@ class AudioManager : public engine::Behaviour {
   void Awake() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
-  void PlayOnceGlass() { PlayOnce(glass); }
-  void PlayOncePike() { PlayOnce(pike); }
-  void PlayOnceCoin() { PlayOnce(coin); }
-  void PlayOnceThrow() { PlayOnce(_throw); }
-  void PlayOnceHit() { PlayOnce(hit); }
+  void PlayOnceGlass();
+  void PlayOncePike();
+  void PlayOnceCoin();
+  void PlayOnceThrow();
+  void PlayOnceHit();
 
  private:
-  void PlayOnce(const engine::AssetRef<engine::AudioClip>& clip);
+  // Plays the clip and counts it as played ("sound.<effect>" in the play report).
+  void PlayOnce(const engine::AssetRef<engine::AudioClip>& clip, const PlayCounter* played);
 };
 
 }  // namespace game

@@ -2,12 +2,14 @@
 // death, coins, the power-up offer, the advertisement rules and haptics.
 #include "game/gameplay/gameplay_manager.h"
 
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/information_controller.h"
 #include "game/gameplay/save_load.h"
 #include "game/gameplay/tutorial_power_up_controller.h"
 #include "game/monetisation/reward_controller.h"
+#include "game/report/play_counter.h"
 #include "game/player/camera_controller.h"
 #include "game/shop/weapon_select_manager.h"
 #include "game/tester/brusk_panel_controller.h"
@@ -17,6 +19,13 @@
 #include <string>
 
 namespace game {
+
+namespace {
+const PlayCounter kPowerUpOffered{"powerUp.offered"};
+const PlayCounter kPowerUpTaken{"powerUp.taken"};
+const PlayCounter kInterstitials{"ad.interstitial"};
+const PlayCounter kNoAdsPurchased{"noAds.purchased"};
+}  // namespace
 namespace {
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
@@ -122,12 +131,10 @@ void GameplayManager::ReadRemoteTuning() {
   // one level each time.
   InterstialStartLevel = remote.GetInt(interstialStartLevelRemote, kInterstialStartLevelDefault) - 1;
   const float interval = remote.GetFloat(interstialIntervalRemote, InterstialInterval);
-  if (std::isfinite(interval) && interval >= 0.0f) {
+  if (engine::debug::Accept(std::isfinite(interval) && interval >= 0.0f,
+                            "GameplayManager: \"{}\" of {} is not a spacing in seconds; keeping {}",
+                            interstialIntervalRemote, interval, InterstialInterval))
     InterstialInterval = interval;
-  } else {
-    engine::log::Warn("GameplayManager: \"{}\" of {} is not a spacing in seconds; keeping {}",
-                      interstialIntervalRemote, interval, InterstialInterval);
-  }
   ReadTutorialSwitches();
   EnemyIncreaseAmount = remote.GetInt(enemyIncreaseAmountRemote, enemyIncreaseAmountDefault);
   enemyHealthBarActive = remote.GetBool(EnemyHealthBarRemote, enemyHealthBarActiveDefault);
@@ -236,11 +243,8 @@ int GameplayManager::Coin(int amountToAdd) {
 }
 
 bool GameplayManager::RemoveCoin(int amount) {
-  if (amount < 0) {
-    // Spending a negative amount would be a payout in disguise.
-    engine::log::Warn("GameplayManager: RemoveCoin({}) refused", amount);
-    return false;
-  }
+  // Spending a negative amount would be a payout in disguise.
+  if (!engine::debug::Accept(amount >= 0, "GameplayManager: RemoveCoin({}) refused", amount)) return false;
   const int total = SaveLoad::GetInt(coinSaveName);
   if (total < amount) return false;
   SaveLoad::SetInt(coinSaveName, total - amount);
@@ -258,6 +262,7 @@ void GameplayManager::ActivatePowerUpPanel() {
   if (PowerUpLevelInterval <= 0) return;
   if ((shown - PowerUpStartLevel) % PowerUpLevelInterval != 0) return;
   SetShown(powerUpPanel, true);
+  kPowerUpOffered.Add();
   const bool bigClose = engine::Clamp(PowerUpAlternate, 0, 1) != 0;
   SetShown(powerUpCloseButton, bigClose);
   SetShown(powerUpCloseButtonSmall, !bigClose);
@@ -268,11 +273,13 @@ void GameplayManager::RequestPowerUp(int index) {
   requestedPowerUpType = static_cast<PlayerController::PowerUpType>(index);
   if (!BruskPanelController::CanPlayAds) {
     if (PlayerController* player = PlayerController::Main()) player->SetPowerUp(requestedPowerUpType);
+    if (index != 0) kPowerUpTaken.Add();
     return;
   }
   if (index == 0) return;
   RewardController* rewards = RewardController::instance.get();
   if (!rewards || !rewards->RequestRewarded(RewardController::RewardType::PowerUp)) return;
+  kPowerUpTaken.Add();
   const char* event = nullptr;
   switch (index) {
     case 1: event = "rw_powerup_sticky"; break;
@@ -310,6 +317,7 @@ void GameplayManager::PlayInterAd() {
   if (now > interTime + InterstialInterval && ads.IsInterstitialReady()) {
     interTime = now;
     ads.ShowInterstitial();
+    kInterstitials.Add();
   }
 }
 
@@ -339,6 +347,7 @@ void GameplayManager::NoAdsClicked() { services::Services::GetAnalytics().Custom
 void GameplayManager::PurchaseNoAds() {
   services::Services::GetAnalytics().CustomEvent("noads_purchased", GetLevelSave());
   NoAdsPurchased = true;
+  kNoAdsPurchased.Add();
   services::AdService& ads = services::Services::GetAds();
   ads.HideBanner();
   ads.DestroyBanner();
@@ -353,10 +362,9 @@ void GameplayManager::PlayHaptic() {
 }
 
 void GameplayManager::SetHapticType(int i) {
-  if (i < 0 || i >= services::kHapticTypeCount) {
-    engine::log::Warn("GameplayManager: no haptic kind {}; keeping {}", i, services::ToString(HapticType));
+  if (!engine::debug::Accept(i >= 0 && i < services::kHapticTypeCount, "GameplayManager: no haptic kind {}; keeping {}",
+                             i, services::ToString(HapticType)))
     return;
-  }
   HapticType = static_cast<services::HapticType>(i);
 }
 

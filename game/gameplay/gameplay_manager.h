@@ -209,13 +209,15 @@ class GameplayManager : public engine::Behaviour {
 
   // The level placed under mapPivot (its first child that is not being destroyed).
   engine::GameObject* CurrentLevel() const;
+  // The zone (index into `zones`) that plays saved level `savedLevel`: the zone
+  // order over the zones authored, wrapping after the last; reads no save.
+  int ZoneIndexFor(int savedLevel) const;
 
  private:
   engine::Routine DeathReport();
   void ReadRemoteTuning();
   void ReadTutorialSwitches();
   void WriteLevelTexts();
-  int ZoneIndexFor(int savedLevel) const;
   void ClearPivot();
   // Copies a loaded template under mapPivot; false when there was nothing to copy.
   bool PlaceLevel(engine::TemplateRef& prefab);

@@ -1,6 +1,6 @@
 #include "game/gameplay/information_controller.h"
 
-#include "engine/log/log.h"
+#include "engine/debug/guard.h"
 #include "game/gameplay/gameplay_manager.h"
 
 namespace game {
@@ -28,10 +28,9 @@ void InformationController::Set() {
   // means the scene shows no pictures.
   auto show = [&](UiImage* image, const std::vector<engine::AssetRef<engine::Sprite>>& sprites, const char* list) {
     if (!image || sprites.empty()) return;
-    if (zone < 0 || static_cast<size_t>(zone) >= sprites.size()) {
-      engine::log::Warn("InformationController: no {} for zone {} (list of {})", list, zone, sprites.size());
+    if (!engine::debug::Accept(zone >= 0 && static_cast<size_t>(zone) < sprites.size(),
+                               "InformationController: no {} for zone {} (list of {})", list, zone, sprites.size()))
       return;
-    }
     image->SetSprite(sprites[static_cast<size_t>(zone)].asset);
   };
   show(zoneImage.get(), zoneSprites, "zoneSprites");

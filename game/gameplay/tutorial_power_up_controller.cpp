@@ -2,8 +2,13 @@
 
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
+#include "game/report/play_counter.h"
 
 namespace game {
+
+namespace {
+const PlayCounter kTutorialShown{"powerUp.tutorialShown"};
+}  // namespace
 
 void TutorialPowerUpController::VisitFields(engine::FieldVisitor& v) {
   v.Field("powerups", powerups);
@@ -14,6 +19,7 @@ void TutorialPowerUpController::VisitFields(engine::FieldVisitor& v) {
 void TutorialPowerUpController::Activate(int index) {
   gameObject().SetActive(true);
   time().SetTimeScale(0.0f);
+  kTutorialShown.Add();
   if (UiImage* backdrop = panel.get()) backdrop->transform().SetAsLastSibling();
   // A stop pointing past the buttons still pauses with the popup up, so the
   // player can choose; only the pointer is missing.

@@ -4,6 +4,7 @@
 #include "engine/scene/component_registry.h"
 #include "game/monetisation/banner_frame.h"
 #include "game/monetisation/iap_controller.h"
+#include "game/monetisation/no_ads_price_label.h"
 #include "game/monetisation/reward_controller.h"
 
 namespace game {
@@ -15,6 +16,7 @@ void RegisterMonetisationComponents() {
   ComponentRegistry::Register<RewardController>();
   ComponentRegistry::Register<BannerFrame>();
   ComponentRegistry::Register<IAPController>();
+  ComponentRegistry::Register<NoAdsPriceLabel>();
 
   MethodRegistry::Add<BannerFrame>("ShowHideFrame", &BannerFrame::ShowHideFrame);
   MethodRegistry::Add<IAPController>("BuyNoAds", &IAPController::BuyNoAds);

@@ -3,10 +3,15 @@
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
+#include "game/report/play_counter.h"
 #include "game/shop/weapon_select_manager.h"
 #include "services/services.h"
 
 namespace game {
+
+namespace {
+const PlayCounter kRewarded{"ad.rewarded"};
+}  // namespace
 
 void RewardController::Awake() {
   instance = this;
@@ -56,6 +61,7 @@ bool RewardController::RequestRewarded(RewardType rewardType) {
 
 void RewardController::ClaimRewarded(services::RewardedResult result) {
   if (result != services::RewardedResult::Finished) return;
+  kRewarded.Add();
   // A watched video counts as an advertisement for the interstitial spacing.
   GameplayManager::interTime = time().unscaledTime();
   WeaponSelectManager* shop = WeaponSelectManager::Main();

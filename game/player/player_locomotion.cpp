@@ -1,5 +1,6 @@
 // PlayerController: the run along the route, the charge run, the slow motion
 // of the throw phase and the tap-fast charge.
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "engine/physics/rigidbody.h"
 #include "game/enemies/enemy_controller.h"
@@ -128,13 +129,11 @@ void PlayerController::SetActiveChargeRoutine(bool activate) {
 
 engine::Routine PlayerController::SlowMotionStart() {
   float goalScale = slowTimeAmount;
-  if (!(goalScale >= 0.0f) || !std::isfinite(goalScale)) {
-    // A negative scale would be refused by the clock half way while the
-    // physics step kept shrinking towards nothing.
-    engine::log::Warn("PlayerController: slowTimeAmount {} is not a time scale; the throw runs at normal speed",
-                      slowTimeAmount);
-    goalScale = 1.0f;
-  }
+  // A negative scale would be refused by the clock half way while the
+  // physics step kept shrinking towards nothing.
+  engine::debug::Replace(goalScale, goalScale >= 0.0f && std::isfinite(goalScale), 1.0f,
+                         "PlayerController: slowTimeAmount {} is not a time scale; the throw runs at normal speed",
+                         slowTimeAmount);
   const float goalStep = fixedDelta * goalScale;
   float t = 0.0f;
   co_await engine::NextFrame{};

@@ -13,6 +13,7 @@
 #include "game/gameplay/hud_components.h"
 #include "game/monetisation/monetisation_components.h"
 #include "game/player/player_controller.h"
+#include "game/shared/physics_layers.h"
 #include "game/shop/shop_components.h"
 #include "game/world/coin_key_components.h"
 #include "game/weapons/weapon_components.h"
@@ -21,6 +22,7 @@
 namespace game {
 
 void RegisterContentTypes() {
+  DefinePhysicsLayers();  // content names them
   engine::RegisterAssetLoaders();
   engine::RegisterAnimationLoaders();
   engine::RegisterAnimationComponents();

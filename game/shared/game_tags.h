@@ -28,9 +28,19 @@ inline constexpr std::string_view kKey = "Key";
 
 namespace game::layers {
 
+// The game's physics layers; game/shared/physics_layers.h gives them their
+// slots and the rules between them.
 // Weapon colliders; an enemy weapon body on this layer belongs to the enemy on its parent.
 inline constexpr std::string_view kWeapon = "Weapon";
 // Broken drill wall parts and deflected bullets.
 inline constexpr std::string_view kObstacle = "Obstacle";
+inline constexpr std::string_view kPlayer = "Player";
+// The enemies' animated walking bodies, under their ragdolls.
+inline constexpr std::string_view kEnemy = "Enemy";
+// Enemy limbs and thrown bodies.
+inline constexpr std::string_view kRagdoll = "Ragdoll";
+inline constexpr std::string_view kGround = "Ground";
+// The spheres with which enemies wait for the player.
+inline constexpr std::string_view kEnemyTrigger = "EnemyTrigger";
 
 }  // namespace game::layers

@@ -2,11 +2,13 @@
 // the gift box that fills with each victory, and its box panel.
 #include "game/shop/weapon_select_manager.h"
 
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
 #include "game/monetisation/reward_controller.h"
+#include "game/report/play_counter.h"
 #include "game/shop/key_gift_button.h"
 #include "game/shop/shop_ui.h"
 #include "game/shop/weapon_select_button.h"
@@ -18,6 +20,10 @@
 #include <cmath>
 
 namespace game {
+
+namespace {
+const PlayCounter kShopOpened{"shop.opened"};
+}  // namespace
 
 void Weapon::VisitFields(engine::FieldVisitor& v) {
   v.Field("mesh", mesh);
@@ -108,13 +114,10 @@ void WeaponSelectManager::ReadRemoteTuning() {
   if (authored < 1)
     engine::log::Warn("WeaponSelectManager: authored gift interval {} is below 1; using 1", authored);
   const int remoteInterval = remote.GetInt(kGiftIntervalRemote, fallback);
-  if (remoteInterval < 1) {
-    engine::log::Warn("WeaponSelectManager: \"{}\" of {} is below 1; using {}", kGiftIntervalRemote,
-                      remoteInterval, fallback);
-    unlockInterval = fallback;
-  } else {
-    unlockInterval = remoteInterval;
-  }
+  unlockInterval = remoteInterval;
+  engine::debug::Replace(unlockInterval, remoteInterval >= 1, fallback,
+                         "WeaponSelectManager: \"{}\" of {} is below 1; using {}", kGiftIntervalRemote, remoteInterval,
+                         fallback);
   endRewardedCoin = remote.GetBool(kEndRewardedIsCoinRemote, endRewardedCoinDefault);
   endRewardedFill = remote.GetInt(kEndRewardedFillAmountRemote, endRewardedFillDefault);
   openBoxRewarded = remote.GetBool(kOpenBoxWithRewardedRemote, openBoxRewardedDefault);
@@ -146,10 +149,9 @@ void WeaponSelectManager::Initialize() {
   }
   SetAllUnlocked();
   selectedWeapon = SaveLoad::GetInt(selectedWeaponSaveName);
-  if (!weapons.empty() && (selectedWeapon < 0 || selectedWeapon >= static_cast<int>(weapons.size()))) {
-    engine::log::Warn("WeaponSelectManager: saved skin {} is not in the shop; wearing skin 0", selectedWeapon);
-    selectedWeapon = 0;
-  }
+  engine::debug::Replace(selectedWeapon,
+                         weapons.empty() || (selectedWeapon >= 0 && selectedWeapon < static_cast<int>(weapons.size())),
+                         0, "WeaponSelectManager: saved skin {} is not in the shop; wearing skin 0", selectedWeapon);
   SetSelectedWeapon(selectedWeapon);
   SetPurchasedButtons();
 }
@@ -206,6 +208,7 @@ int WeaponSelectManager::SavedLevelIndex() {
 }
 
 void WeaponSelectManager::EnablePanel() {
+  kShopOpened.Add();
   services::Services::GetAnalytics().CustomEvent("store_tapped", SavedLevelIndex());
   SetPurchasedButtons();
 }
@@ -225,10 +228,9 @@ void WeaponSelectManager::SetPurchasedButtons() {
 // --- unlocking ---
 
 void WeaponSelectManager::UnlockWeapon(int index) {
-  if (index < 0 || index >= static_cast<int>(weapons.size())) {
-    engine::log::Warn("WeaponSelectManager: no skin {} to unlock", index);
+  if (!engine::debug::Accept(index >= 0 && index < static_cast<int>(weapons.size()),
+                             "WeaponSelectManager: no skin {} to unlock", index))
     return;
-  }
   Weapon& w = weapons[static_cast<size_t>(index)];
   shop_ui::SetShown(box, false);
   shop_ui::SetShown(boxPanelAdButtons, false);

@@ -1,12 +1,14 @@
 // The rewards facet of WeaponSelectManager: keys and their icons, the key
 // chest of nine gifts, and the end-of-level coin and box-fill prizes.
 #include "engine/assets/template.h"
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "engine/math/random.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
+#include "game/report/play_counter.h"
 #include "game/monetisation/reward_controller.h"
 #include "game/shop/key_gift_button.h"
 #include "game/shop/shop_ui.h"
@@ -18,6 +20,10 @@
 #include <algorithm>
 
 namespace game {
+
+namespace {
+const PlayCounter kChestOpened{"chest.opened"};
+}  // namespace
 
 // --- keys ---
 
@@ -96,6 +102,7 @@ bool WeaponSelectManager::SetActiveKeyPanel() {
   const int keys = Key(0);
   if (keys < kMaxKeys) return false;
   engine::log::Info("SetActiveKeyPanel || Key Amount = {}", keys);
+  kChestOpened.Add();
   if (allUnlocked) shop_ui::SetShown(bestPrizeIndicators, false);
   keyGiftsOpened.fill(false);
   keyGiftWeaponOpened = false;
@@ -122,10 +129,7 @@ int WeaponSelectManager::KeyGiftChance(int remaining) const {
 }
 
 void WeaponSelectManager::OnClickKeyGiftButton(int index, KeyGiftButton* keyGiftButton) {
-  if (index < 0 || index >= kChestGifts) {
-    engine::log::Warn("WeaponSelectManager: no chest gift {}", index);
-    return;
-  }
+  if (!engine::debug::Accept(index >= 0 && index < kChestGifts, "WeaponSelectManager: no chest gift {}", index)) return;
   if (keyGiftsOpened[static_cast<size_t>(index)] || Key(0) == 0) return;
   Key(-1);
   int remaining = GetKeyGiftUnlocksRemainingAmount();

@@ -1,5 +1,6 @@
 #include "game/weapons/tip_controller.h"
 
+#include "engine/debug/guard.h"
 #include "engine/log/log.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/ragdoll_collision.h"
@@ -15,14 +16,10 @@ namespace game {
 void TipController::Awake() {
   Singleton<TipController>::Store(this);
   thrownBodies.clear();
-  if (throwLevelCap < 0) {
-    engine::log::Warn("TipController: throwLevelCap {} is negative; the progress factor stays 1", throwLevelCap);
-    throwLevelCap = 0;
-  }
-  if (!(landingTimeMax > 0.0f)) {
-    engine::log::Warn("TipController: landingTimeMax {} is not positive; using 10 s", landingTimeMax);
-    landingTimeMax = 10.0f;
-  }
+  engine::debug::Replace(throwLevelCap, throwLevelCap >= 0, 0,
+                         "TipController: throwLevelCap {} is negative; the progress factor stays 1", throwLevelCap);
+  engine::debug::Replace(landingTimeMax, landingTimeMax > 0.0f, 10.0f,
+                         "TipController: landingTimeMax {} is not positive; using 10 s", landingTimeMax);
 }
 
 void TipController::VisitFields(engine::FieldVisitor& v) {

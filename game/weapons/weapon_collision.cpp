@@ -3,6 +3,7 @@
 #include "engine/scene/world.h"
 #include "game/gameplay/audio_manager.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/report/play_counter.h"
 #include "game/shared/game_tags.h"
 #include "game/shop/weapon_select_manager.h"
 #include "game/world/key_controller.h"
@@ -19,11 +20,16 @@ engine::GameObject& TakePickup(engine::Collider& other) {
   return parent ? parent->gameObject() : other.gameObject();
 }
 
-void PlayEffectAt(const engine::Ref<engine::ParticleSystem>& effect, const engine::Vec3& position) {
+const PlayCounter kCoinEffects{"particles.coin"};
+const PlayCounter kKeyEffects{"particles.key"};
+
+void PlayEffectAt(const engine::Ref<engine::ParticleSystem>& effect, const engine::Vec3& position,
+                  const PlayCounter& played) {
   engine::ParticleSystem* e = effect.get();
   if (!e || !e->isActiveAndEnabled()) return;
   e->transform().SetPosition(position);
   e->PlayOneShot();
+  played.Add();
 }
 }  // namespace
 
@@ -41,7 +47,7 @@ void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& touched = other.gameObject();
   if (touched.CompareTag(tags::kCoin)) {
     engine::GameObject& coin = TakePickup(other);
-    PlayEffectAt(coinEffect, coin.transform().position());
+    PlayEffectAt(coinEffect, coin.transform().position(), kCoinEffects);
     world().Destroy(&coin);
     GameplayManager::collectedCoin += 1;
     if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceCoin();
@@ -51,7 +57,7 @@ void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
     if (KeyController* controller = touched.GetComponentInParent<KeyController>(true)) controller->Particle();
     WeaponSelectManager::addKey = true;
     if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->KeyVisual(1, touched.transform().position());
-    PlayEffectAt(keyEffect, touched.transform().position());
+    PlayEffectAt(keyEffect, touched.transform().position(), kKeyEffects);
     world().Destroy(&TakePickup(other));
   }
 }

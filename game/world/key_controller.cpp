@@ -1,6 +1,6 @@
 #include "game/world/key_controller.h"
 
-#include "engine/log/log.h"
+#include "engine/debug/guard.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
@@ -23,11 +23,9 @@ void KeyController::Start() {
   const services::RemoteConfig& remote = services::Services::GetRemoteConfig();
   const int keyStart = remote.GetInt(startRemote, 1);
   int keyInterval = remote.GetInt(intervalRemote, 1);
-  if (keyInterval < 1) {
-    // Not a spacing; the level test divides by it. The default (every level) applies.
-    engine::log::Warn("KeyController: \"{}\" of {} is below 1; using 1", intervalRemote, keyInterval);
-    keyInterval = 1;
-  }
+  // Not a spacing below 1; the level test divides by it. The default (every level) applies.
+  engine::debug::Replace(keyInterval, keyInterval >= 1, 1, "KeyController: \"{}\" of {} is below 1; using 1",
+                         intervalRemote, keyInterval);
   GameplayManager* manager = GameplayManager::Main();
   const int levelNumber = (manager ? manager->GetLevelSave() : SaveLoad::GetInt("LevelSave")) + 1;
   bool shown = ShowsOnLevel(levelNumber, keyStart, keyInterval);

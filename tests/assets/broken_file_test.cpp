@@ -47,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"unknown field", WithWalker(R"("moveSped": 1)"),
                    "test.json: A: Walker.moveSped: unknown field (expected one of: moveSpeed, hits, ..."},
         BrokenCase{"unknown object key", R"({"root": {"name": "A", "colour": 1}})",
-                   "test.json: A: colour: unknown key (expected id, name, tag, layer, active, position, rotation, scale, components, children)"},
+                   "test.json: A: colour: unknown key (expected id, name, tag, layer, active, position, rotation, scale, components, children, or template for a placed copy)"},
         BrokenCase{"wrong type", WithWalker(R"("moveSpeed": "fast")"),
                    "test.json: A: Walker.moveSpeed: expected a number, got \"fast\""},
         BrokenCase{"wrong type in a record in a list", WithWalker(R"("limbs": [{}, {"mass": "x"}])"),

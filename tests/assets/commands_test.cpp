@@ -1,5 +1,7 @@
 // The validate command and the editing tool.
 #include "content_fixture.h"
+#include "engine/animation/animation_loader.h"
+#include "engine/render/render_assets.h"
 #include "engine/assets/edit_command.h"
 #include "engine/assets/validate_command.h"
 
@@ -39,6 +41,21 @@ TEST_F(CommandsTest, ValidatePrintsOneLinePerProblemAcrossFiles) {
   EXPECT_THAT(lines[1], HasSubstr(b.string() + ": bad JSON: "));
   EXPECT_THAT(lines[2], HasSubstr("missing template 'Assets/Scenes/Gone'"));
   EXPECT_EQ(lines[3], (root_ / "none.json").string() + ": cannot be opened");
+}
+
+TEST_F(CommandsTest, ValidateReportsTheProblemOfTheKindTheFileSaysItIs) {
+  RegisterRenderComponents();
+  RegisterAnimationLoaders();
+  Write("Animations/Idle.json", R"({"type": "AnimationClip", "length": 1})");
+  // Every other loader of .json files refuses it too, for not being theirs.
+  const auto bad = Write("Animations/Bad.json", R"({"type": "AnimatorController", "layers": [{"states": [
+      {"name": "Idle", "clip": "Assets/Animations/Idle"}],
+      "transitions": [{"from": "*", "to": "Idle", "conditions": [{"parameter": "Moving"}]}]}]})");
+  std::ostringstream out;
+  EXPECT_EQ(RunValidate({bad.string()}, out), 1);
+  EXPECT_EQ(out.str(), bad.string() +
+                           ": AnimatorController.layers[0].transitions[0].conditions[0].parameter: expected a declared "
+                           "parameter, got \"Moving\"\n");
 }
 
 // Another module's kind of file, with its own loader.

@@ -40,6 +40,23 @@ TEST(EnemyActivation, ThePlayerArrivingWakesTheEnemyAndItWalksAtThePlayer) {
   EXPECT_LT(glm::length(e->limbs[0].ragdoll->position() - e->limbs[0].animation->position()), 0.15f);
 }
 
+TEST(EnemyActivation, EnemiesJoiningALevelLeaveSleepingBodiesAsleep) {
+  // The layer rules are the game's, set once: an enemy joining sets none, so
+  // crates asleep elsewhere in the level stay asleep and are not rebuilt.
+  EnemyScene scene;
+  engine::GameObject* crate = scene.world().CreateObject("Crate");
+  crate->transform().SetPosition(Vec3(20, 0.5f, 0));
+  crate->AddComponent<engine::BoxCollider>();
+  auto* body = crate->AddComponent<engine::Rigidbody>();
+  scene.StepSeconds(4.0f);
+  ASSERT_TRUE(body->IsSleeping());
+  for (int i = 0; i < 3; ++i) {
+    scene.Spawn("Enemy", Vec3(-6.0f + 6.0f * static_cast<float>(i), 0, 0));
+    scene.Step();
+    EXPECT_TRUE(body->IsSleeping()) << "after enemy " << i;
+  }
+}
+
 TEST(EnemyActivation, WithoutCanMoveItWakesButNeverWalks) {
   EnemyScene scene;
   game::GameplayManager::enemyHealthBarActive = true;

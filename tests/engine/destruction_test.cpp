@@ -1,7 +1,12 @@
 #include "engine/app/headless_driver.h"
+#include "engine/log/log.h"
 #include "probe.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 using namespace engine;
 using test::Count;
@@ -162,4 +167,112 @@ TEST(Destruction, OnDestroyMayDestroyAtOnceWhatIsAlreadyGoing) {
     EXPECT_EQ(Count(j, "p.OnDestroy"), objectGoes ? 1 : 0);
     d.Step();
   }
+}
+
+// An OnDestroy (or OnDisable) that makes a new object under something already
+// on its way out: the new object is never woken and goes with it, so nothing
+// is left pointing at a freed parent.
+TEST(Destruction, AnObjectMadeUnderAParentThatIsGoingGoesWithIt) {
+  struct Maker : Behaviour {
+    ENGINE_COMPONENT(Maker)
+   public:
+    enum class Under { OwnObject, Parent };
+    Under under = Under::OwnObject;
+    bool inDisable = false;
+    Journal* journal = nullptr;
+    std::vector<Ref<GameObject>>* made = nullptr;
+    void OnDisable() override {
+      if (inDisable) Make();
+    }
+    void OnDestroy() override {
+      if (!inDisable) Make();
+    }
+    // Built the way a template is copied: a small subtree inside a Construction.
+    void Make() {
+      Transform* parent = under == Under::OwnObject ? &transform() : transform().parent();
+      World::Construction build(world());
+      GameObject* late = world().CreateObject("late", parent);
+      GameObject* below = world().CreateObject("below", &late->transform());
+      for (GameObject* go : {late, below}) {
+        Probe* p = go->AddComponent<Probe>();
+        p->journal = journal;
+        p->label = go->name();
+        made->emplace_back(go);
+      }
+    }
+  };
+  using Under = Maker::Under;
+  struct Case {
+    const char* name;
+    Under under;
+    bool inDisable;
+    bool deferred;  // World::Destroy at the end of the frame, else DestroyImmediate
+  };
+  for (const Case& c : {Case{"own object, OnDestroy, at once", Under::OwnObject, false, false},
+                        Case{"own object, OnDestroy, deferred", Under::OwnObject, false, true},
+                        Case{"parent, OnDestroy, deferred", Under::Parent, false, true},
+                        Case{"parent, OnDisable, at once", Under::Parent, true, false},
+                        Case{"own object, OnDisable, deferred", Under::OwnObject, true, true}}) {
+    SCOPED_TRACE(c.name);
+    Journal j;
+    std::vector<Ref<GameObject>> made;
+    log::Capture capture;
+    HeadlessDriver d;
+    GameObject* parent = d.world().CreateObject("parent");
+    GameObject* go = d.world().CreateObject("go", &parent->transform());
+    auto* m = go->AddComponent<Maker>();
+    m->under = c.under;
+    m->inDisable = c.inDisable;
+    m->journal = &j;
+    m->made = &made;
+    if (c.deferred) {
+      d.world().Destroy(parent);
+      d.Step();
+    } else {
+      d.world().DestroyImmediate(parent);
+    }
+    ASSERT_EQ(made.size(), 2u);
+    for (const auto& ref : made) EXPECT_TRUE(ref.IsStale()) << "a late object outlived its parent";
+    EXPECT_TRUE(j.empty()) << "a late object was woken on its way out";
+    EXPECT_EQ(d.world().objectCount(), 0u);
+    const auto lines = capture.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find("is created under") != std::string::npos; }),
+              1);
+    EXPECT_TRUE(capture.Contains("'late' is created under"));
+    EXPECT_TRUE(d.world().Validate().empty());
+    d.Step();
+  }
+}
+
+// The subtree an object had when its destruction began is what goes: in its
+// callbacks it cannot be moved out, nor can a live object be moved in.
+TEST(Destruction, AnObjectGoingAwayKeepsItsPlaceInTheHierarchy) {
+  struct Mover : Behaviour {
+    ENGINE_COMPONENT(Mover)
+   public:
+    Ref<GameObject> moveOut;   // a child of this one, sent to the roots
+    Ref<GameObject> moveIn;    // a live object, put under this one
+    void OnDestroy() override {
+      if (moveOut) moveOut->transform().SetParent(nullptr);
+      if (moveIn) moveIn->transform().SetParent(&transform());
+    }
+  };
+  log::Capture capture;
+  HeadlessDriver d;
+  GameObject* go = d.world().CreateObject("go");
+  GameObject* child = d.world().CreateObject("child", &go->transform());
+  GameObject* bystander = d.world().CreateObject("bystander");
+  auto* m = go->AddComponent<Mover>();
+  m->moveOut = child;
+  m->moveIn = bystander;
+  Ref<GameObject> childRef(child), bystanderRef(bystander);
+  d.world().DestroyImmediate(go);
+  EXPECT_FALSE(childRef);
+  ASSERT_TRUE(bystanderRef);
+  EXPECT_EQ(bystander->transform().parent(), nullptr);
+  EXPECT_EQ(d.world().roots().size(), 1u);
+  EXPECT_TRUE(capture.Contains("'child' is being destroyed and keeps its parent"));
+  EXPECT_TRUE(capture.Contains("'bystander' cannot move under 'go', which is being destroyed"));
+  EXPECT_TRUE(d.world().Validate().empty());
 }

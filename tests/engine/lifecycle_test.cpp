@@ -1,7 +1,12 @@
 #include "engine/app/headless_driver.h"
 #include "probe.h"
 
+#include "engine/log/log.h"
+
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 using namespace engine;
 using test::Count;
@@ -146,6 +151,70 @@ TEST(Lifecycle, DeltaTimeReadsAsTheFixedStepInsideSteps) {
   d.Step(0.05f);
   EXPECT_FLOAT_EQ(r->inStep, 0.02f);
   EXPECT_FLOAT_EQ(r->inFrame, 0.05f);
+}
+
+// A fixed step changed inside a step is latched: the step being run keeps its
+// length everywhere (the callbacks after the change, the systems' step, the
+// fixed clock) and the new length starts with the next step.
+TEST(Lifecycle, AFixedStepChangedInsideAStepTakesEffectAtTheNext) {
+  struct StepLengths : System {
+    explicit StepLengths(World& w) : world(w) {}
+    void FixedStep(float step) override {
+      given.push_back(step);
+      read.push_back(world.time().deltaTime());
+    }
+    World& world;
+    std::vector<float> given, read;
+  };
+  struct Changer : Behaviour {
+    ENGINE_COMPONENT(Changer)
+   public:
+    bool changed = false;
+    std::vector<float> afterChange;
+    void FixedUpdate() override {
+      if (!changed) {
+        changed = true;
+        time().SetFixedDeltaTime(0.01f);
+        afterChange = {time().deltaTime(), time().fixedDeltaTime()};
+      }
+    }
+  };
+  HeadlessDriver d;
+  d.time().SetFixedDeltaTime(0.02f);
+  auto& steps = d.world().GetSystem<StepLengths>();
+  auto* c = d.world().CreateObject("c")->AddComponent<Changer>();
+  d.Step(0.04f);  // one 0.02 s step, in which the change is made; then two of 0.01 s
+  EXPECT_EQ(steps.given, (std::vector<float>{0.02f, 0.01f, 0.01f}));
+  EXPECT_EQ(steps.read, (std::vector<float>{0.02f, 0.01f, 0.01f}));
+  EXPECT_EQ(c->afterChange, (std::vector<float>{0.02f, 0.02f}));
+  EXPECT_FLOAT_EQ(d.time().fixedDeltaTime(), 0.01f);
+  EXPECT_NEAR(d.time().fixedTime(), 0.04f, 1e-6f);
+}
+
+TEST(Lifecycle, NonsenseClockSettingsAreRefusedWithALogLine) {
+  log::Capture capture;
+  HeadlessDriver d;
+  d.time().SetFixedDeltaTime(0.02f);
+  d.time().SetMaximumDeltaTime(0.2f);
+  struct Case {
+    const char* name;
+    void (Time::*set)(float);
+    float value;
+    const char* line;
+  };
+  for (const Case& c : {Case{"negative step", &Time::SetFixedDeltaTime, -0.02f, "fixed step -0.02 s refused"},
+                        Case{"endless step", &Time::SetFixedDeltaTime, INFINITY, "fixed step inf s refused"},
+                        Case{"no maximum", &Time::SetMaximumDeltaTime, 0.0f, "maximum frame time 0 s refused"},
+                        Case{"unknown maximum", &Time::SetMaximumDeltaTime, NAN, "maximum frame time nan s refused"},
+                        Case{"backwards time", &Time::SetTimeScale, -1.0f, "time scale -1 refused"}}) {
+    SCOPED_TRACE(c.name);
+    capture.Clear();
+    (d.time().*c.set)(c.value);
+    EXPECT_TRUE(capture.Contains(c.line)) << (capture.Lines().empty() ? "" : capture.Lines().front());
+  }
+  EXPECT_FLOAT_EQ(d.time().fixedDeltaTime(), 0.02f);
+  EXPECT_FLOAT_EQ(d.time().maximumDeltaTime(), 0.2f);
+  EXPECT_FLOAT_EQ(d.time().timeScale(), 1.0f);
 }
 
 TEST(Lifecycle, LongFramesAreCutToTheMaximum) {

@@ -1,5 +1,6 @@
 #include "engine/math/curve.h"
 #include "engine/math/gradient.h"
+#include "engine/math/hex_color.h"
 #include "engine/math/math.h"
 #include "engine/math/random.h"
 
@@ -148,4 +149,32 @@ TEST(CurvesAndGradients, HoldTheirEndsAndReadTheStartForANaNTime) {
     EXPECT_NEAR(gradient.Evaluate(c.time).r, c.gradientRed, 1e-4f);
   }
   EXPECT_NEAR(gradient.Evaluate(nan).a, 0.5f, 1e-4f);
+}
+
+TEST(HexColors, ReadTwoDigitsPerChannelAndRefuseAnythingElse) {
+  struct Case {
+    const char* text;
+    bool ok;
+    Vec4 color;
+  };
+  const Case cases[] = {
+      {"#ff0000", true, {1, 0, 0, 1}},
+      {"#00FF0080", true, {0, 1, 0, 128.0f / 255.0f}},
+      {"#9fd8ff80", true, {159.0f / 255.0f, 216.0f / 255.0f, 1, 128.0f / 255.0f}},
+      {"ff0000", false, {}},
+      {"#ff00", false, {}},
+      {"#ff00000", false, {}},
+      {"#ff00zz", false, {}},
+      {"#+f+f+f", false, {}},
+      {"# f f f", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Vec4 out(-1.0f);
+    EXPECT_EQ(ParseHexColor(c.text, out), c.ok);
+    if (c.ok)
+      for (int i = 0; i < 4; ++i) EXPECT_FLOAT_EQ(out[i], c.color[i]);
+    else
+      EXPECT_EQ(out, Vec4(-1.0f)) << "a refused colour leaves the value alone";
+  }
 }

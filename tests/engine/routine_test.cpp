@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -189,4 +190,104 @@ TEST(Routines, AWaitUntilConditionMayStopItsOwnRoutine) {
   EXPECT_EQ(w->checks, 2);
   EXPECT_EQ(w->after, 0);
   EXPECT_EQ(d.world().routines().Count(), 0u);
+}
+
+namespace {
+
+// Keeps the memory of every freed instance, with a copy of its bytes as they
+// were when it was freed, so a test can tell whether anything wrote to a
+// component after it was gone (whatever the build, sanitizer or not).
+class Graveyard {
+ public:
+  static void* Allocate(size_t size) { return ::operator new(size); }
+  static void Bury(void* p, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(p);
+    graves().push_back({p, std::vector<unsigned char>(bytes, bytes + size)});
+  }
+  static bool Untouched() {
+    for (const Grave& g : graves())
+      if (std::memcmp(g.memory, g.bytes.data(), g.bytes.size()) != 0) return false;
+    return true;
+  }
+  static size_t Count() { return graves().size(); }
+  static void Clear() {
+    for (const Grave& g : graves()) ::operator delete(g.memory);
+    graves().clear();
+  }
+
+ private:
+  struct Grave {
+    void* memory;
+    std::vector<unsigned char> bytes;
+  };
+  static std::vector<Grave>& graves() {
+    static std::vector<Grave> list;
+    return list;
+  }
+};
+
+// A routine that destroys its own component, or its object, at once.
+class SelfDestroyer : public Behaviour {
+  ENGINE_COMPONENT(SelfDestroyer)
+ public:
+  static void* operator new(size_t size) { return Graveyard::Allocate(size); }
+  static void operator delete(void* p, size_t size) { Graveyard::Bury(p, size); }
+
+  enum class Takes { Itself, OwnObject };
+  enum class Then { Returns, Waits };
+  Takes takes = Takes::Itself;
+  Then then = Then::Returns;
+  bool firstWaits = true;
+  int* after = nullptr;
+
+  Routine Run() {
+    if (firstWaits) co_await NextFrame{};
+    int* counter = after;  // nothing of this component is read once it is gone
+    const Then next = then;
+    if (takes == Takes::Itself)
+      world().DestroyImmediate(this);
+    else
+      world().DestroyImmediate(&gameObject());
+    if (next == Then::Waits) co_await NextFrame{};
+    ++*counter;  // a stopped routine never resumes, so this runs only when it returns at once
+  }
+};
+
+}  // namespace
+
+TEST(Routines, ARoutineMayDestroyItsOwnComponentAtOnce) {
+  using Takes = SelfDestroyer::Takes;
+  using Then = SelfDestroyer::Then;
+  struct Case {
+    const char* name;
+    Takes takes;
+    Then then;
+    bool firstWaits;  // else it destroys in its first step, inside StartRoutine
+  };
+  for (const Case& c : {Case{"itself, then returns", Takes::Itself, Then::Returns, true},
+                        Case{"itself, then waits", Takes::Itself, Then::Waits, true},
+                        Case{"its object, then returns", Takes::OwnObject, Then::Returns, true},
+                        Case{"its object, then waits", Takes::OwnObject, Then::Waits, true},
+                        Case{"itself in its first step", Takes::Itself, Then::Waits, false},
+                        Case{"its object in its first step", Takes::OwnObject, Then::Returns, false}}) {
+    SCOPED_TRACE(c.name);
+    int after = 0;
+    {
+      HeadlessDriver d;
+      GameObject* go = d.world().CreateObject("go");
+      auto* s = go->AddComponent<SelfDestroyer>();
+      s->takes = c.takes;
+      s->then = c.then;
+      s->firstWaits = c.firstWaits;
+      s->after = &after;
+      s->StartRoutine(s->Run());
+      d.StepFrames(3);
+      EXPECT_EQ(Graveyard::Count(), 1u);
+      EXPECT_TRUE(Graveyard::Untouched()) << "the scheduler wrote to the freed component";
+      EXPECT_EQ(d.world().routines().Count(), 0u);
+      EXPECT_EQ(d.world().objectCount(), c.takes == Takes::OwnObject ? 0u : 1u);
+    }
+    EXPECT_EQ(after, c.then == Then::Returns ? 1 : 0);
+    Graveyard::Clear();
+  }
 }

@@ -11,6 +11,7 @@
 #include "services/services.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <fstream>
@@ -62,7 +63,8 @@ class GameRunTest : public testing::Test {
 };
 
 TEST_F(GameRunTest, FromAFreshSaveThePilotWinsBothTutorialsAndTheFiveLevelsOfZoneOne) {
-  const GameRun run = Autoplay(7);
+  const std::filesystem::path reportPath = folder_ / "report.json";
+  const GameRun run = Autoplay(7, {"--report", reportPath.string()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const std::vector<LevelLine> levels = LevelLines(run);
   ASSERT_EQ(levels.size(), 7u) << run.out;
@@ -94,6 +96,32 @@ TEST_F(GameRunTest, FromAFreshSaveThePilotWinsBothTutorialsAndTheFiveLevelsOfZon
   EXPECT_EQ(saved.currentText, "6");
   EXPECT_EQ(saved.nextText, "7");
   EXPECT_EQ(saved.coinText, std::to_string(levels.back().coins));
+
+  // The play report tells the same levels as the lines, in order.
+  std::ifstream reportFile(reportPath);
+  ASSERT_TRUE(reportFile) << "no report at " << reportPath;
+  const nlohmann::json report = nlohmann::json::parse(reportFile);
+  ASSERT_TRUE(report["counts"].is_object());
+  ASSERT_EQ(report["levels"].size(), levels.size());
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const nlohmann::json& entry = report["levels"][i];
+    SCOPED_TRACE(run.lines[i]);
+    EXPECT_EQ(entry["number"], levels[i].shown);
+    EXPECT_EQ(entry["tutorial"], levels[i].where == "tutorial");
+    if (levels[i].where == "tutorial") EXPECT_TRUE(entry["zone"].is_null());
+    else EXPECT_EQ("zone " + std::to_string(entry["zone"].get<int>()), levels[i].where);
+    EXPECT_EQ(entry["result"], levels[i].won ? "won" : "lost");
+    EXPECT_EQ(entry["coins"], levels[i].coins);
+    EXPECT_NEAR(entry["seconds"].get<double>(), levels[i].seconds, 0.051);
+  }
+}
+
+TEST_F(GameRunTest, AReportThatCannotBeWrittenFailsTheRunButKeepsItsLines) {
+  const GameRun run = Autoplay(1, {"--report", (folder_ / "missing" / "report.json").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("the play report was not written"), std::string::npos) << run.err;
+  EXPECT_EQ(LevelLines(run).size(), 1u) << run.out;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
 }
 
 TEST_F(GameRunTest, ASecondRunContinuesFromTheSavedProgress) {
@@ -142,6 +170,7 @@ TEST_F(GameRunTest, BadOptionsExitWithTwoAndSayWhy) {
       {"--frames", "0"},
       {"--tuning", (folder_ / "missing.json").string()},
       {"--seed"},
+      {"--report", ""},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));

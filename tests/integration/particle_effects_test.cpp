@@ -8,6 +8,7 @@
 #include "game/app/game_app.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
+#include "game/report/play_counter.h"
 #include "game/weapons/weapon_collision.h"
 #include "services/scoped_services.h"
 #include "services/services.h"
@@ -27,6 +28,7 @@ class ParticleEffectsTest : public testing::Test {
     options.saveFile = (folder_ / "save.db").string();
     game::GameplayManager::ResetSharedState();
     game::PlayerController::isDead = false;
+    game::PlayCounter::ResetAll();
     game::GameApp::OpenServices(options, true);
     std::ostringstream err;
     ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
@@ -70,6 +72,7 @@ TEST_F(ParticleEffectsTest, ACoinTakenThrowsGoldSparklesWhereItWas) {
 
   Touch(coin);
   EXPECT_EQ(game::GameplayManager::collectedCoin, 1);
+  EXPECT_EQ(game::PlayCounter::ValueOf("particles.coin"), 1) << "counted for the play report";
   EXPECT_GT(sparkle->particleCount(), 10);
   EXPECT_EQ(sparkle->simulationSpace, engine::ParticleSpace::World);
   ExpectAround(*sparkle, at, 0.3f);
@@ -109,6 +112,7 @@ TEST_F(ParticleEffectsTest, AKeyTakenBurstsBrightly) {
   ASSERT_NE(burst, nullptr);
 
   Touch(*key);
+  EXPECT_EQ(game::PlayCounter::ValueOf("particles.key"), 1);
   EXPECT_GT(burst->particleCount(), weapon_->coinEffect->particleCount() + 20) << "bigger than a coin's";
   EXPECT_TRUE(burst->additive) << "it lights up";
   ExpectAround(*burst, at, 0.3f);
@@ -123,6 +127,7 @@ TEST_F(ParticleEffectsTest, TheChargeRunTrailsDustAndSparksBehindTheRunner) {
   for (engine::ParticleSystem* e : trail) EXPECT_EQ(e->particleCount(), 0) << "hidden before the charge";
 
   player_->BeginCharge();
+  EXPECT_EQ(game::PlayCounter::ValueOf("particles.charge"), 1);
   driver_.StepSeconds(0.6f);
   const float runnerZ = player_->transform().position().z;
   for (engine::ParticleSystem* e : trail) {

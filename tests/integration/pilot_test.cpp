@@ -1,18 +1,31 @@
 // The pilot on the real main scene, in process: it starts the level with a tap
-// on the start button and steers the pole with a drag, through the pointer alone.
+// on the start button and steers the pole with a drag, through the pointer
+// alone; it reads the shipped buttons by what they do, shops with the coins on
+// show, answers a fall and taps through the paused power-up tutorial.
 #include "engine/app/headless_driver.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/app/button_role.h"
 #include "game/app/game_app.h"
 #include "game/app/level_watcher.h"
 #include "game/app/pilot.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/gameplay/save_load.h"
+#include "game/gameplay/tutorial_power_up_controller.h"
+#include "game/monetisation/iap_controller.h"
 #include "game/player/input_manager.h"
 #include "game/player/player_controller.h"
+#include "game/report/play_counter.h"
+#include "game/shared/ui_links.h"
 #include "services/scoped_services.h"
 #include "services/services.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -21,13 +34,18 @@ namespace {
 
 class PilotTest : public testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { Open(); }
+  // `coins`: the saved coin total the game starts with (a save from earlier play).
+  void Open(int coins = 0) {
     folder_ = services::MakeTempFolder("pellomar-pilot");
     game::GameOptions options;
     options.saveFile = (folder_ / "save.db").string();
     game::GameplayManager::ResetSharedState();
     game::PlayerController::isDead = false;
+    // The store's controller is global: each test's game connects to its own store.
+    game::IAPController::ResetStore();
     game::GameApp::OpenServices(options, true);
+    if (coins > 0) game::SaveLoad::SetInt("CoinSave", coins);
     std::ostringstream err;
     ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
   }
@@ -42,6 +60,22 @@ class PilotTest : public testing::Test {
       driver_.Step();
     }
   }
+  // Plays until `done` holds or `seconds` have passed; whether it held.
+  bool RunUntil(game::Pilot& pilot, float seconds, const std::function<bool()>& done) {
+    for (float t = 0; t < seconds; t += engine::HeadlessDriver::kDefaultFrame) {
+      if (done()) return true;
+      Run(pilot, engine::HeadlessDriver::kDefaultFrame);
+    }
+    return done();
+  }
+  static bool Running() {
+    game::PlayerController* player = game::PlayerController::Main();
+    return player && player->running && !game::PlayerController::isDead;
+  }
+  bool Shown(const char* name) {
+    engine::GameObject* object = driver_.world().Find(name);
+    return object && object->activeInHierarchy();
+  }
   std::filesystem::path folder_;
   engine::HeadlessDriver driver_{1, 540, 960};
 };
@@ -52,8 +86,8 @@ TEST_F(PilotTest, TapsTheStartButtonThenDragsTowardsTheFirstEnemy) {
   ASSERT_NE(player, nullptr);
   EXPECT_FALSE(player->running);
   game::Pilot pilot(1);
-  Run(pilot, 1.0f);
-  EXPECT_TRUE(player->running) << "last action: " << pilot.lastAction();
+  // A look in the shop first, or not: either way the level is soon under way.
+  EXPECT_TRUE(RunUntil(pilot, 4.0f, [&] { return player->running; })) << "last action: " << pilot.lastAction();
   EXPECT_FALSE(game::GameplayManager::Main()->startButton->activeSelf());
   // Within a few seconds the first enemy is in range and the finger drags.
   bool dragged = false;
@@ -64,20 +98,225 @@ TEST_F(PilotTest, TapsTheStartButtonThenDragsTowardsTheFirstEnemy) {
   EXPECT_TRUE(dragged) << "last action: " << pilot.lastAction();
 }
 
-TEST_F(PilotTest, LeavesButtonsItDoesNotKnowAlone) {
-  // Only its own list of buttons is ever tapped: the shop and settings stay shut.
+TEST(PilotReading, FiguresAndLabelsAreReadAsAPlayerReadsThem) {
+  struct NumberCase {
+    const char* text;
+    std::optional<int> number;
+  };
+  for (const NumberCase& c : std::vector<NumberCase>{
+           {"1000", 1000}, {"CLAIM 150  (AD)", 150}, {"1,250", 1250}, {"NO ADS", std::nullopt}, {"", std::nullopt},
+           {"99999999999", std::nullopt}})
+    EXPECT_EQ(game::ReadNumber(c.text), c.number) << c.text;
+  struct LabelCase {
+    const char* label;
+    game::LabelKind kind;
+  };
+  for (const LabelCase& c : std::vector<LabelCase>{{"NO THANKS", game::LabelKind::Dismiss},
+                                                   {"X", game::LabelKind::Dismiss},
+                                                   {"Continue", game::LabelKind::Dismiss},
+                                                   {"BUY $0.99", game::LabelKind::Confirm},
+                                                   {"OK", game::LabelKind::Confirm},
+                                                   {"REVIVE  (AD)", game::LabelKind::Other}})
+    EXPECT_EQ(game::ReadLabel(c.label), c.kind) << c.label;
+}
+
+TEST(PilotPersona, TheSeedMakesThePlayerAndSeedsMakeDifferentOnes) {
+  EXPECT_EQ(game::PilotPersona::FromSeed(7).Describe(), game::PilotPersona::FromSeed(7).Describe());
+  int shoppers = 0, offerTakers = 0, noAds = 0, alwaysRevive = 0;
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    const game::PilotPersona p = game::PilotPersona::FromSeed(seed);
+    shoppers += p.shopChance > 0.0f;
+    offerTakers += p.offerChance > 0.5f;
+    noAds += p.noAdsChance > 0.0f;
+    alwaysRevive += p.reviveChance >= 1.0f;
+    EXPECT_GE(p.reviveChance, 0.5f) << seed;  // a revive is what nearly every player does
+  }
+  EXPECT_GT(shoppers, 0);
+  EXPECT_LT(shoppers, 20);
+  EXPECT_GT(offerTakers, 0);
+  EXPECT_LT(offerTakers, 20);
+  EXPECT_GT(noAds, 0);
+  EXPECT_LT(noAds, 20);
+  EXPECT_GE(alwaysRevive, 12);
+  EXPECT_LT(alwaysRevive, 20);
+  // The acceptance run's player answers every fall with the revive.
+  EXPECT_EQ(game::PilotPersona::FromSeed(1).reviveChance, 1.0f);
+}
+
+TEST_F(PilotTest, NeverOpensTheSettingsAndLeavesNoPanelItOpenedOnShow) {
+  // Whatever the seed's player looks at on the start screen, the level starts
+  // with the shop shut again, and the settings (and their pause) were never opened.
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    TearDown();
+    SetUp();
+    driver_.Step();
+    game::Pilot pilot(seed);
+    bool settingsOpened = false;
+    const bool started = RunUntil(pilot, 6.0f, [&] {
+      settingsOpened = settingsOpened || Shown("SettingsPanel");
+      return Running();
+    });
+    EXPECT_TRUE(started) << pilot.lastAction();
+    EXPECT_FALSE(settingsOpened);
+    EXPECT_FALSE(Shown("ShopPanel"));
+    EXPECT_FALSE(Shown("SettingsPanel"));
+  }
+}
+
+TEST_F(PilotTest, ReadsTheShippedButtonsByTheMethodsTheyCall) {
+  // Every button of the main scene by object name, found on inactive panels too.
+  std::multimap<std::string, game::ButtonRole> read;
+  for (engine::Button* b : driver_.world().FindObjectsOfType<engine::Button>(true))
+    read.emplace(b->gameObject().name(), game::ReadButton(*b).role);
+  using R = game::ButtonRole;
+  const std::vector<std::pair<std::string, R>> cases = {
+      {"StartButton", R::Start},       {"ShopButton", R::OpenShop},       {"NoAdsButton", R::NoAds},
+      {"SettingsButton", R::Avoid},    {"HapticsSwitch", R::Avoid},
+      {"ReviveButton", R::Revive},     {"ContinueButton", R::DeclineRevive}, {"Buy", R::BuySkin},
+      {"Bg", R::SelectSkin},           {"ClaimTriple", R::ClaimOffer},    {"FillBox", R::ClaimOffer},
+      {"ClaimPlain", R::ClaimPlain},   {"Gift1", R::Gift},                {"Gift9", R::Gift},
+      {"MoreKeys", R::MoreKeys},       {"NoThanks", R::CloseChest},       {"Decline", R::DeclineBox},
+      {"SettingsClose", R::Close},     {"PowerUpCloseButton", R::Close},  {"PowerUpCloseSmallButton", R::Close},
+  };
+  for (const auto& [name, role] : cases) {
+    SCOPED_TRACE(name);
+    auto [from, to] = read.equal_range(name);
+    ASSERT_NE(from, to) << "no such button in the main scene";
+    for (auto it = from; it != to; ++it) EXPECT_STREQ(game::ToString(it->second), game::ToString(role));
+  }
+  // The box's open buttons (with and without an advertisement), the two continues, and the power-up buttons.
+  for (const auto& [name, roles] : std::vector<std::pair<std::string, std::vector<R>>>{
+           {"Open", {R::OpenBox}}, {"Continue", {R::CloseBox, R::CloseChest}},
+           // The offer panel's take buttons and the tutorial popup's slots share a name.
+           {"PowerUpTakeButton", {R::TakeOffer, R::TutorialPowerUp}}}) {
+    auto [from, to] = read.equal_range(name);
+    ASSERT_NE(from, to) << name;
+    for (auto it = from; it != to; ++it)
+      EXPECT_NE(std::find(roles.begin(), roles.end(), it->second), roles.end()) << name << ": " << game::ToString(it->second);
+  }
+  // Nothing on the shipped screens is left unread: the pilot knows what every button does.
+  for (const auto& [name, role] : read) EXPECT_NE(role, R::Unknown) << name;
+}
+
+TEST_F(PilotTest, OnTheOfferPanelItsCloseButtonDeclinesTheOffer) {
+  game::GameplayManager* manager = game::GameplayManager::Main();
+  ASSERT_TRUE(manager && manager->powerUpPanel);
   driver_.Step();
-  game::Pilot pilot(3);
-  Run(pilot, 3.0f);
-  for (const char* name : {"ShopPanel", "SettingsPanel"})
-    if (engine::GameObject* panel = driver_.world().Find(name)) {
-      EXPECT_FALSE(panel->activeInHierarchy()) << name;
+  // What a level's end does when an offer is due, with the big close button.
+  manager->powerUpPanel->SetActive(true);
+  manager->powerUpCloseButton->SetActive(true);
+  driver_.Step();
+  int takes = 0, declines = 0;
+  for (const game::Pilot::Shown& s : game::Pilot::ReadScreen(driver_.world())) {
+    takes += s.reading.role == game::ButtonRole::TakeOffer;
+    declines += s.reading.role == game::ButtonRole::DeclineOffer;
+  }
+  // Sticky, force and push.
+  EXPECT_EQ(takes, 3);
+  EXPECT_EQ(declines, 1);
+}
+
+TEST_F(PilotTest, InTheShopItBuysASkinOnlyWhenTheCoinsOnShowCoverThePriceOnShow) {
+  // Saves with coins from earlier play; the seeds' players who look in the shop.
+  struct Case {
+    int coins;
+    bool affordable;
+  };
+  int visits = 0, bought = 0;
+  for (const Case c : {Case{1500, true}, Case{400, false}}) {
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+      SCOPED_TRACE(testing::Message() << "coins " << c.coins << " seed " << seed);
+      TearDown();
+      Open(c.coins);
+      driver_.Step();
+      game::Pilot pilot(seed);
+      const int64_t visitsBefore = game::PlayCounter::ValueOf("pilot.shopVisit");
+      const int64_t boughtBefore = game::PlayCounter::ValueOf("pilot.skinBought");
+      ASSERT_TRUE(RunUntil(pilot, 6.0f, Running)) << pilot.lastAction();
+      const bool visited = game::PlayCounter::ValueOf("pilot.shopVisit") > visitsBefore;
+      const bool buys = game::PlayCounter::ValueOf("pilot.skinBought") > boughtBefore;
+      visits += visited;
+      bought += buys;
+      EXPECT_TRUE(!buys || (visited && c.affordable));
+      // What was bought was paid for, and the skin is worn.
+      const int spent = c.coins - game::SaveLoad::GetInt("CoinSave");
+      EXPECT_EQ(spent, buys ? 1000 : 0);
+      EXPECT_EQ(game::SaveLoad::GetInt("SelectedWeapon") != 0, buys);
+      EXPECT_FALSE(Shown("ShopPanel"));
     }
-  for (const auto& group : game::Pilot::ButtonGroups())
-    for (const std::string& name : group) {
-      EXPECT_NE(name, "ShopButton");
-      EXPECT_NE(name, "SettingsButton");
-    }
+  }
+  EXPECT_GT(visits, 0);
+  EXPECT_GT(bought, 0);
+}
+
+TEST_F(PilotTest, FinishesThePurchaseDialogTheNoAdsTapOpens) {
+  // The players who tap the no-ads meet a store dialog over the start screen
+  // (a backdrop that takes every press, with a buy button bound to the
+  // purchase); they buy through it and then start the level.
+  int tapped = 0;
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    SCOPED_TRACE(seed);
+    TearDown();
+    SetUp();
+    engine::World& world = driver_.world();
+    engine::GameObject* canvas = world.Find("Canvas");
+    engine::GameObject* noAds = world.Find("NoAdsButton");
+    ASSERT_TRUE(canvas && noAds && noAds->GetComponent<engine::Button>());
+    engine::GameObject* dialog = world.CreateObject("PurchaseDialog", &canvas->transform());
+    dialog->AddComponent<engine::RectTransform>()->SetAnchors(engine::Vec2(0.0f), engine::Vec2(1.0f));
+    dialog->GetComponent<engine::RectTransform>()->SetSizeDelta(engine::Vec2(0.0f));
+    dialog->AddComponent<engine::Image>();
+    engine::GameObject* buy = world.CreateObject("Buy", &dialog->transform());
+    buy->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vec2(300.0f, 120.0f));
+    buy->AddComponent<engine::Image>();
+    auto* buyButton = buy->AddComponent<engine::Button>();
+    buyButton->onClick.actions.push_back({engine::Ref<engine::Object>(game::IAPController::Instance()), "BuyNoAds", {}});
+    buyButton->onClick.AddListener([dialog] { dialog->SetActive(false); });
+    dialog->SetActive(false);
+    noAds->GetComponent<engine::Button>()->onClick.AddListener([dialog] { dialog->SetActive(true); });
+    driver_.Step();
+    game::Pilot pilot(seed);
+    const int64_t before = game::PlayCounter::ValueOf("pilot.noAdsTap");
+    ASSERT_TRUE(RunUntil(pilot, 8.0f, Running)) << pilot.lastAction();
+    EXPECT_FALSE(dialog->activeSelf());
+    if (game::PlayCounter::ValueOf("pilot.noAdsTap") == before) continue;
+    ++tapped;
+    // The store answers a second after the buy.
+    Run(pilot, 1.5f);
+    EXPECT_TRUE(game::GameplayManager::NoAdsPurchased);
+  }
+  EXPECT_GT(tapped, 0);
+}
+
+TEST_F(PilotTest, TapsThroughThePausedPowerUpTutorial) {
+  driver_.Step();
+  game::Pilot pilot(2);
+  ASSERT_TRUE(RunUntil(pilot, 6.0f, Running));
+  game::GameplayManager* manager = game::GameplayManager::Main();
+  game::TutorialPowerUpController* popup = manager->tutorialPowerUpController.get();
+  ASSERT_NE(popup, nullptr);
+  ASSERT_GT(popup->powerups.size(), 1u);
+  // The popup's pointed power-up answers with SetPowerUp, as the content binds it;
+  // a popup without such a button gets one here (on show and pressable), so the
+  // pilot has something to press.
+  game::UiImage* pointedImage = popup->powerups[1].get();
+  ASSERT_NE(pointedImage, nullptr);
+  engine::GameObject& pointed = pointedImage->gameObject();
+  engine::Button* button = pointed.GetComponent<engine::Button>();
+  if (!button || game::ReadButton(*button).role != game::ButtonRole::TutorialPowerUp) {
+    pointed.SetActive(true);
+    pointedImage->raycastTarget = true;
+    button = pointed.AddComponent<engine::Button>();
+    button->onClick.actions.push_back({engine::Ref<engine::Object>(manager), "SetPowerUp", 1});
+  }
+  // What the level's tutorial stop does as the runner passes it.
+  popup->Activate(1);
+  driver_.Step();
+  ASSERT_EQ(driver_.world().time().timeScale(), 0.0f);
+  EXPECT_TRUE(RunUntil(pilot, 3.0f, [&] { return driver_.world().time().timeScale() > 0.0f; })) << pilot.lastAction();
+  EXPECT_FALSE(popup->gameObject().activeSelf());
+  EXPECT_TRUE(Running());
 }
 
 TEST_F(PilotTest, OnDefeatItRevivesOrStartsAgainAndTheWatcherCountsALossOnlyForARestart) {
@@ -90,9 +329,8 @@ TEST_F(PilotTest, OnDefeatItRevivesOrStartsAgainAndTheWatcherCountsALossOnlyForA
     driver_.Step();
     ASSERT_FALSE(watcher.Update(driver_.world()));
     game::Pilot pilot(seed);
-    Run(pilot, 1.0f);
+    ASSERT_TRUE(RunUntil(pilot, 6.0f, Running)) << pilot.lastAction();
     game::PlayerController* player = game::PlayerController::Main();
-    ASSERT_TRUE(player->running);
     // What an enemy weapon would do (the test, not the pilot, calls it).
     player->Death();
     bool answered = false;
@@ -108,11 +346,17 @@ TEST_F(PilotTest, OnDefeatItRevivesOrStartsAgainAndTheWatcherCountsALossOnlyForA
       Run(pilot, engine::HeadlessDriver::kDefaultFrame);
       result = watcher.Update(driver_.world());
     }
-    // Either way the runner is soon running again.
-    Run(pilot, 1.0f);
-    EXPECT_TRUE(game::PlayerController::Main()->running) << pilot.lastAction();
+    // Either way the runner is soon running again (a restart may look in the shop first).
+    EXPECT_TRUE(RunUntil(pilot, 6.0f, Running)) << pilot.lastAction();
     if (revived) {
       EXPECT_FALSE(result.has_value());  // the same level goes on
+      // ... and a fall answered by the revive still wins it.
+      for (int i = 0; i < 60 * 90 && !result; ++i) {
+        Run(pilot, engine::HeadlessDriver::kDefaultFrame);
+        result = watcher.Update(driver_.world());
+      }
+      ASSERT_TRUE(result.has_value()) << pilot.lastAction();
+      EXPECT_TRUE(result->won);
     } else {
       ASSERT_TRUE(result.has_value());
       EXPECT_FALSE(result->won);

@@ -215,6 +215,41 @@ TEST_F(ColliderTest, IgnoredPairsAndLayersPassThroughEachOther) {
   }
 }
 
+struct LayerRuleCase {
+  const char* what;
+  int layerA, layerB;
+  bool ignore;
+  bool wakesTheCrate;
+  bool fallsThrough;
+};
+
+// A crate asleep on the ground, both on the default layer, meets rule changes.
+TEST_F(ColliderTest, LayerRulesRefilterOnlyWhatTheyChange) {
+  const int weapon = Layers::NameToLayer("Weapon");
+  const LayerRuleCase cases[] = {
+      {"a rule already in place", Layers::kDefault, weapon, false, false, false},
+      {"a rule between other layers", weapon, 3, true, false, false},
+      {"a rule that adds pairs to the crate's layer", weapon, Layers::kDefault, false, true, false},
+      {"a rule that cuts the crate from the ground", Layers::kDefault, Layers::kDefault, true, true, true},
+  };
+  for (const LayerRuleCase& c : cases) {
+    driver.ResetWorld();
+    Ground();
+    Rigidbody* crate = BodyBox("crate", {0, 0.5f, 0});
+    if (c.layerA != Layers::kDefault && !c.ignore) physics().IgnoreLayerCollision(c.layerA, c.layerB);
+    Steps(200);
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(crate->IsSleeping());
+    physics().IgnoreLayerCollision(c.layerA, c.layerB, c.ignore);
+    physics().IgnoreLayerCollision(c.layerA, c.layerB, c.ignore);  // again: nothing changes
+    EXPECT_EQ(physics().GetIgnoreLayerCollision(c.layerA, c.layerB), c.ignore);
+    Steps(1);
+    EXPECT_EQ(crate->IsSleeping(), !c.wakesTheCrate);
+    Steps(40);
+    EXPECT_EQ(crate->transform().position().y < 0.4f, c.fallsThrough);
+  }
+}
+
 TEST_F(ColliderTest, IgnoringAPairThatAlreadyTouchesLetsGoAndCanBeUndone) {
   GameObject* ground = Ground();
   Rigidbody* crate = BodyBox("crate", {0, 0.5f, 0});

@@ -100,7 +100,7 @@ TEST_F(FieldsTest, EveryComponentDeclaresItsAuthoredFields) {
   };
   GameObject* go = Object("all", {0, 0, 0});
   const Expect cases[] = {
-      {go->AddComponent<Rigidbody>(), {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints"}},
+      {go->AddComponent<Rigidbody>(), {"mass", "drag", "angularDrag", "useGravity", "isKinematic", "constraints", "ccdRadius"}},
       {go->AddComponent<BoxCollider>(), {"isTrigger", "center", "size"}},
       {go->AddComponent<SphereCollider>(), {"isTrigger", "center", "radius"}},
       {go->AddComponent<CapsuleCollider>(), {"radius", "height", "direction"}},

@@ -4,6 +4,9 @@
 
 #include "engine/log/log.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace test {
 namespace {
 
@@ -133,20 +136,90 @@ TEST_F(JointTest, AJointWithoutABodyWarnsAndDoesNothing) {
 }
 
 TEST_F(JointTest, AJointBreaksAboveItsBreakForce) {
+  for (float massScale : {1.0f, 100.0f}) {
+    driver.ResetWorld();
+    SCOPED_TRACE(massScale);
+    Rigidbody* hook = BodyBox("hook", {0, 5, 0});
+    hook->SetIsKinematic(true);
+    Rigidbody* weight = BodyBox("weight", {0, 3.5f, 0}, Vec3(1.0f), 10.0f);
+    auto* joint = weight->gameObject().AddComponent<FixedJoint>();
+    joint->massScale = massScale;
+    joint->SetConnectedBody(hook);
+    joint->SetBreakForce(500.0f);  // 10 kg hangs on ~100 N
+    const Ref<FixedJoint> ref(joint);
+    Steps(20);
+    EXPECT_TRUE(ref);
+    EXPECT_NEAR(weight->transform().position().y, 3.5f, 0.01f);
+    weight->AddForce({0, -2000, 0}, ForceMode::Impulse);
+    Steps(3);
+    EXPECT_FALSE(ref);
+    Steps(25);
+    EXPECT_LT(weight->transform().position().y, 0.0f);
+  }
+}
+
+struct PinCase {
+  float massScale;
+  float connectedMassScale;
+  float worstDeviation;  // of the light body from its anchor, in metres: at least (unscaled) or at most
+};
+
+// A light body (50 g) pinned to the free end of a heavy swinging bar (40 kg),
+// with a 20 kg weight hanging from the light body: the iterative solver cannot
+// settle a mass ratio like that, and the light body shakes about its anchor.
+TEST_F(JointTest, AMassScaleHoldsALightBodyPinnedToAHeavyOneStill) {
+  const PinCase cases[] = {
+      {1.0f, 1.0f, 1e-3f},    // shakes by a millimetre and more
+      {100.0f, 1.0f, 1e-4f},  // still to a tenth of a millimetre
+      {1.0f, 0.01f, 1e-4f},   // the same ratio from the heavy side
+  };
+  for (const PinCase& c : cases) {
+    driver.ResetWorld();
+    SCOPED_TRACE(testing::Message() << c.massScale << " / " << c.connectedMassScale);
+    Rigidbody* bar = BodyBox("bar", {0, 3, 0}, {1.0f, 0.2f, 0.2f}, 40.0f);
+    bar->gameObject().AddComponent<CharacterJoint>()->SetAnchor({-0.5f, 0, 0});  // held at one end
+    Rigidbody* light = BodySphere("light", {0.6f, 3, 0}, 0.1f, 0.05f);
+    auto* pin = light->gameObject().AddComponent<FixedJoint>();
+    pin->massScale = c.massScale;
+    pin->connectedMassScale = c.connectedMassScale;
+    pin->SetConnectedBody(bar);
+    Rigidbody* weight = BodyBox("weight", {0.6f, 2.5f, 0}, Vec3(0.3f), 20.0f);
+    auto* rope = weight->gameObject().AddComponent<CharacterJoint>();
+    rope->SetAnchor({0, 0.4f, 0});
+    rope->SetConnectedBody(light);
+    Steps(1);
+    const Vec3 anchorOnBar = bar->transform().InverseTransformPoint(light->transform().position());
+    float worst = 0.0f;
+    for (int i = 0; i < 200; ++i) {  // four seconds of swinging
+      Steps(1);
+      const Vec3 anchor = bar->transform().TransformPoint(anchorOnBar);
+      if (i >= 20) worst = std::max(worst, glm::length(light->transform().position() - anchor));
+    }
+    if (c.massScale == 1.0f && c.connectedMassScale == 1.0f)
+      EXPECT_GT(worst, c.worstDeviation);
+    else
+      EXPECT_LT(worst, c.worstDeviation);
+    EXPECT_LT(bar->transform().position().y, 2.9f);  // it did swing down
+  }
+}
+
+TEST_F(JointTest, MassScalesSetByCodeOrFromAFileTakeEffect) {
   Rigidbody* hook = BodyBox("hook", {0, 5, 0});
   hook->SetIsKinematic(true);
-  Rigidbody* weight = BodyBox("weight", {0, 3.5f, 0}, Vec3(1.0f), 10.0f);
-  auto* joint = weight->gameObject().AddComponent<FixedJoint>();
-  joint->SetConnectedBody(hook);
-  joint->SetBreakForce(500.0f);  // 10 kg hangs on ~100 N
-  const Ref<FixedJoint> ref(joint);
-  Steps(20);
-  EXPECT_TRUE(ref);
-  weight->AddForce({0, -2000, 0}, ForceMode::Impulse);
-  Steps(3);
-  EXPECT_FALSE(ref);
-  Steps(25);
-  EXPECT_LT(weight->transform().position().y, 0.0f);
+  Rigidbody* light = BodySphere("light", {0, 4, 0}, 0.1f, 0.05f);
+  auto* pin = light->gameObject().AddComponent<FixedJoint>();
+  pin->SetConnectedBody(hook);
+  Steps(5);
+  pin->massScale = 100.0f;  // taken up at the next step
+  Steps(5);
+  EXPECT_NEAR(light->transform().position().y, 4.0f, 1e-3f);
+  pin->massScale = -2.0f;
+  pin->connectedMassScale = std::nanf("");
+  pin->OnValidate();  // as after loading
+  EXPECT_EQ(pin->massScale, 1.0f);
+  EXPECT_EQ(pin->connectedMassScale, 1.0f);
+  Steps(5);
+  EXPECT_NEAR(light->transform().position().y, 4.0f, 1e-3f);
 }
 
 }  // namespace

@@ -72,7 +72,14 @@ class ContactProbe : public Behaviour {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  PhysicsTest() { driver.time().SetFixedDeltaTime(kStep); }
+  PhysicsTest() {
+    // The engine names only its built-in layers; like a game, these tests name
+    // the ones they use before the first world is made.
+    Layers::Define(8, "Weapon");
+    Layers::Define(9, "Obstacle");
+    Layers::Define(13, "Ground");
+    driver.time().SetFixedDeltaTime(kStep);
+  }
 
   World& world() { return driver.world(); }
   PhysicsWorld& physics() { return world().GetSystem<PhysicsWorld>(); }

@@ -1,6 +1,7 @@
 // Rigid bodies: force modes, drag, moves, freeze flags, the spin cap, point velocity.
 #include "physics_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace test {
@@ -223,6 +224,22 @@ TEST_F(RigidbodyTest, AngularSpeedIsCappedPerBody) {
   // The direction of the spin is kept.
   EXPECT_GT(plain->angularVelocity().y, 0.0f);
   EXPECT_LT(plain->angularVelocity().z, 0.0f);
+}
+
+TEST_F(RigidbodyTest, TheSpinCapHoldsWhenContactsSpinTheBody) {
+  // A plank dropped fast with one end over a ledge: the edge's impulse alone
+  // would spin it far past its cap.
+  StaticBox("ledge", {0, 0, 0}, Vec3(1.0f));
+  Rigidbody* plank = BodyBox("plank", {1.3f, 0.8f, 0}, {2.0f, 0.4f, 0.4f});
+  plank->SetMaxAngularVelocity(2.0f);
+  plank->SetVelocity({0, -8, 0});
+  float fastest = 0.0f;
+  for (int i = 0; i < 30; ++i) {
+    Steps(1);
+    fastest = std::max(fastest, glm::length(plank->angularVelocity()));
+  }
+  EXPECT_GT(fastest, 1.5f);  // the edge did spin it
+  EXPECT_LE(fastest, 2.0f + 1e-3f);
 }
 
 TEST_F(RigidbodyTest, PointVelocityAddsTheSpin) {

@@ -88,7 +88,6 @@ class PlayerRig {
     game::GameplayManager::ResetSharedState();
     game::BruskPanelController::ResetSwitches();
     game::BruskPanelController::CanPlayAds = false;  // no banner requests in these scenes
-    if (engine::Layers::NameToLayer(game::layers::kWeapon) < 0) engine::Layers::Define(8, game::layers::kWeapon);
 
     engine::World::Construction construction(w);
     auto make = [&](const char* name, engine::Transform* parent = nullptr) { return w.CreateObject(name, parent); };

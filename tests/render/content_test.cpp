@@ -1,5 +1,6 @@
 // Renderer, UI and sound components read from content files, with their
-// assets (materials, meshes, sprites, clips) loaded by resource path.
+// assets (materials, meshes, sprites, clips) loaded by resource path. Broken
+// material and mesh files are in tests/assets/asset_file_test.cpp.
 #include "engine/assets/assets_module.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -103,36 +104,4 @@ TEST_F(RenderContent, ATemplateWithRenderersUiAndSoundLoads) {
   GameObject* again = t->Instantiate(world);
   EXPECT_EQ(again->transform().Find("Crate")->gameObject().GetComponent<MeshRenderer>()->sharedMaterial(),
             crate->sharedMaterial());
-}
-
-TEST_F(RenderContent, BrokenAssetFilesAreRefusedWithTheirPlace) {
-  struct Case {
-    const char* what;
-    bool material;
-    const char* text;
-    const char* expected;
-  };
-  const Case cases[] = {
-      {"bad JSON", true, "{\"color\": [1, 0", "bad JSON"},
-      {"bad colour", true, R"({"color": "red"})", "color"},
-      {"unknown field", true, R"({"colour": [1, 0, 0]})", "unknown material field"},
-      {"bad shading", true, R"({"shading": "Shiny"})", "Lit"},
-      {"unknown primitive", false, R"({"primitive": "Torus"})", "Box, Sphere"},
-      {"index past the end", false, R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1, 3]})", "past the last vertex"},
-      {"odd triangle list", false, R"({"vertices": [[0,0,0],[1,0,0],[0,1,0]], "triangles": [0, 1]})", "three indices"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    LoadErrors errors;
-    const bool refused = c.material ? ParseMaterial(c.text, "m.json", errors) == nullptr
-                                    : ParseMesh(c.text, "m.json", errors) == nullptr;
-    EXPECT_TRUE(refused);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_NE(errors.errors()[0].Line().find("m.json"), std::string::npos);
-    EXPECT_NE(errors.errors()[0].Line().find(c.expected), std::string::npos) << errors.errors()[0].Line();
-  }
-  LoadErrors ok;
-  auto tri = ParseMesh(R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1, 2]})", "m.json", ok);
-  ASSERT_TRUE(tri) << ::testing::PrintToString(ok.Lines());
-  EXPECT_EQ(tri->indices.size(), 3u);
 }

@@ -1,6 +1,11 @@
 // The seven authored levels as tools/game/build_levels.sh writes them: what a
 // player sees of the multiplier row at the end of each level, and coins the
-// pole can pick up one by one, with whichever weapon the runner holds.
+// pole can pick up one by one, with whichever weapon the runner holds. Levels
+// hold their enemies, track pieces and bars as placed copies of templates, so
+// each is checked as the game loads it: every placed copy written out in full.
+#include "engine/assets/template.h"
+#include "engine/assets/template_writer.h"
+#include "game/shared/content_types.h"
 #include "game/world/coin_collider.h"
 
 #include <gtest/gtest.h>
@@ -24,10 +29,13 @@ const char* const kLevels[] = {"TutorialLevels/Tutorial 1", "TutorialLevels/Tuto
                                "Levels/Level 5"};
 
 json LoadLevel(const std::string& name) {
+  game::RegisterContentTypes();
   const std::filesystem::path path = std::filesystem::path(PELLOMAR_SOURCE_DIR) / "assets" / (name + ".json");
-  std::ifstream in(path);
-  if (!in) return json();
-  return json::parse(in, nullptr, false);
+  engine::LoadErrors errors;
+  auto level = engine::Template::LoadFile(path, errors);
+  if (!level || level->roots().size() != 1) return json();
+  engine::TemplateWriter::Ids ids(level->ids().begin(), level->ids().end());
+  return json::parse(engine::TemplateWriter::WriteTemplate(*level->roots().front(), ids).dump());
 }
 
 const json* Child(const json& node, const std::string& name) {

@@ -13,6 +13,10 @@ or the limb sizes change:
 import argparse
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
+from content_paths import file_for  # noqa: E402
 
 # The shared rig: name, parent, local rest position (metres, identity rotations).
 RIG = [
@@ -358,9 +362,9 @@ def main():
         "EnemyHealthBar.json": health_bar(),
     }
     for path, colour in MATERIALS.items():
-        files["../../" + path[len("Assets/"):] + ".json"] = {"shading": "Lit", "color": colour}
+        files[file_for(os.path.abspath(args.assets), path)] = {"shading": "Lit", "color": colour}
     for primitive, path in MESHES.items():
-        files["../../" + path[len("Assets/"):] + ".json"] = {"primitive": primitive}
+        files[file_for(os.path.abspath(args.assets), path)] = {"primitive": primitive}
     for name, doc in files.items():
         target = os.path.normpath(os.path.join(out, name))
         os.makedirs(os.path.dirname(target), exist_ok=True)

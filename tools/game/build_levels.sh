@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Writes the game's content (make_game_content.py), then runs the editing
-# tool on every level: the track builder lays the track pieces, the coin row
-# samples its gradient, lays out its multiplier bars and colours them, and the
-# route length is measured.
+# Writes the enemy templates (make_enemies.py) and the game's content
+# (make_game_content.py), then runs the editing tool on every level: the track
+# builder lays the track pieces, the coin row samples its gradient, lays out
+# its multiplier bars and colours them, and the route length is measured.
+# Levels hold the enemies, pieces and bars as placed copies of their templates.
 #   tools/game/build_levels.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 build="${1:-${BUILD_DIR:-$root/build}}"
 edit="$build/tools/edit/pellomar-edit"
+python3 "$root/tools/enemies/make_enemies.py"
 python3 "$root/tools/game/make_game_content.py"
 for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json; do
   name="$(basename "$file" .json)"

@@ -7,10 +7,12 @@ pieces and the seven first levels (two tutorial levels, the five of zone 1).
                                                  # (tools/game/build_levels.sh)
 
 The main scene embeds the player rig and the shop canvas of
-tools/shop/make_shop_content.py; levels embed the enemy templates of
-tools/enemies/make_enemies.py. Each embedded tree is written by its own
+tools/shop/make_shop_content.py. Each embedded tree is written by its own
 generator with ids in a range of its own, so references inside it stay right
-and nothing collides with the ids of the scene around it.
+and nothing collides with the ids of the scene around it. Levels place the
+enemy templates of tools/enemies/make_enemies.py as copies by resource path
+(docs/content_format.md, placed templates); the editing tool keeps the track
+pieces and multiplier bars it lays out as placed copies too.
 
 Levels are laid out along +z from the world origin: the route, enemies met on
 the way, the "Victory" gate, a few enemies waiting to be skewered, the "Throw"
@@ -56,8 +58,6 @@ BOX, SPHERE, CAPSULE = "Assets/Meshes/Box", "Assets/Meshes/Sphere", "Assets/Mesh
 # --- id ranges: every tree in one file gets its own ---
 PLAYER_IDS = 50000
 SHOP_IDS = 60000
-ENEMY_IDS = 100000
-ENEMY_ID_STRIDE = 2000
 
 
 class Ids:
@@ -379,33 +379,13 @@ def map_maker_prefabs():
 ENEMY_KINDS = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot"}
 
 
-def enemy_copy(kind, index, position, status, rotation=(0, 180, 0)):
-    """An enemy template's tree, ids moved into a range of its own."""
-    start = ENEMY_IDS + index * ENEMY_ID_STRIDE
-    original = make_enemies.Ids.__init__
-
-    def shifted(self):
-        original(self)
-        self.next = start
-
-    make_enemies.Ids.__init__ = shifted
-    try:
-        root = make_enemies.enemy(kind)["root"]
-    finally:
-        make_enemies.Ids.__init__ = original
-    root["position"] = list(position)
-    root["rotation"] = list(rotation)
-
-    # The limb contact handlers name their enemy as the template's root (id 1 there).
-    def point_limbs(node):
-        for c in node.get("components", []):
-            if c["type"] == "RagdollCollision":
-                c["fields"]["enemyController"] = {"id": root["id"], "component": "EnemyController"}
-        for child in node.get("children", []):
-            point_limbs(child)
-
-    point_limbs(root)
-    return root
+def enemy_placement(ids, kind, position, rotation=(0, 180, 0)):
+    """A placed copy of the enemy's template (tools/enemies/make_enemies.py
+    writes it): the level says only where it stands, so a change to an enemy
+    reaches every level without regenerating them."""
+    name = ENEMY_KINDS[kind]
+    return {"id": ids.take(), "name": name, "template": "Assets/Prefabs/Enemies/" + name,
+            "position": list(position), "rotation": list(rotation)}
 
 
 # One level: its length (metres to the "Victory" gate) and who stands where.
@@ -459,14 +439,13 @@ def level(path, spec):
     route_obj = obj(ids, "Route", children=route)
 
     enemies = []
-    for i, (ez, ex, kind, status) in enumerate(spec["enemies"]):
-        enemies.append(enemy_copy(kind, i, (ex, 0, ez), status))
+    for ez, ex, kind, _status in spec["enemies"]:
+        enemies.append(enemy_placement(ids, kind, (ex, 0, ez)))
     # Waiting on the charge run, to be skewered on the lance tip.
     for j in range(spec["skewer"]):
-        k = len(enemies)
         ez = victory_z + 5.0 + j * (CHARGE_RUN - 8.0) / max(1, spec["skewer"] - 1)
         ex = [0.0, -0.5, 0.5, 0.0][j % 4]
-        enemies.append(enemy_copy("basic", k, (ex, 0, ez), "Deactivated"))
+        enemies.append(enemy_placement(ids, "basic", (ex, 0, ez)))
     enemy_slot = obj(ids, "Enemies", children=enemies)
 
     gate_victory = obj(ids, "VictoryGate", [comp("BoxCollider", size=[TRACK_WIDTH, 4, 0.5], isTrigger=True)],
@@ -552,7 +531,7 @@ def level(path, spec):
             comp("MapMaker", spawnTarget=track["id"], parts=parts, prefabList=map_maker_prefabs()),
         ],
         "children": [track, start_pad] + pavement + [route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
-                     buildings_slot] + extra,
+                     buildings_slot] + extra + power_up_tutorial(ids, path),
     }
     return {"format": 1, "root": root}
 
@@ -778,9 +757,138 @@ def main_scene():
                                                          hit="Assets/Audio/hit")])
     rewards = obj(ids, "Rewards", [comp("RewardController"), comp("IAPController")])
     objects = [camera, sun, manager, player, input_reader, audio, rewards, hud, shop]
+    author_run_screens(objects, ids)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
     return {"format": 1, "settings": settings_block, "objects": objects}
+
+
+# --- the run's screens and services -------------------------------------------
+# Wiring of the HUD around the run, done on the finished scene tree so it stays
+# one block: the purchase buttons, the settings screen, the sounds, the power-up
+# offer and tutorial popup, the zone pictures and the banner frame.
+
+HUD_SPRITES = "Assets/Sprites/Hud/"  # drawn by tools/hud/make_hud_pictures.py
+# The popup's power-up buttons, indexed like PlayerController.PowerUpType.
+POWER_UP_NAMES = ["POLE", "STICKY", "FORCE", "PUSH", "CIRCLE", "DRILL", "WHIP"]
+# Where the power-up tutorial stops a level: (world z, power-up type). The
+# second tutorial level teaches the power-ups, just before the first offer.
+POWER_UP_TUTORIAL_STOPS = {"TutorialLevels/Tutorial 2": [(8.0, 1)]}
+
+
+def find_node(node, name):
+    if node.get("name") == name:
+        return node
+    for c in node.get("children", []):
+        f = find_node(c, name)
+        if f:
+            return f
+    return None
+
+
+def component_of(node, kind):
+    return next(c for c in node.get("components", []) if c["type"] == kind)
+
+
+def power_up_tutorial(ids, path):
+    """A PowerUpTutorial for the level at `path`, or nothing when it has no stops."""
+    stops = POWER_UP_TUTORIAL_STOPS.get(path)
+    if not stops:
+        return []
+    return [obj(ids, "PowerUpTutorial", [comp("PowerUpTutorial", settings=[{"distance": z, "type": t}
+                                                                           for z, t in stops])])]
+
+
+def author_run_screens(objects, ids):
+    by_name = {o["name"]: o for o in objects}
+    hud, audio, rewards = by_name["Canvas"], by_name["Audio"], by_name["Rewards"]
+    gm = {"id": by_name["Gameplay"]["id"], "component": "GameplayManager"}
+    iap = {"id": rewards["id"], "component": "IAPController"}
+    sound = {"id": audio["id"], "component": "AudioManager"}
+    green, dark, gold, grey = rgb((60, 190, 90)), rgb((20, 24, 40), 0.88), rgb((250, 190, 40)), rgb((120, 120, 130))
+
+    def on_click(node):
+        return component_of(node, "Button")["fields"]["onClick"]
+
+    # No ads: the button buys through the store (after telling analytics), shows
+    # the store's price, and the settings screen offers a restore.
+    no_ads = find_node(hud, "NoAdsButton")
+    on_click(no_ads).append({"target": iap, "method": "BuyNoAds"})
+    no_ads["components"][0]["fields"]["sizeDelta"] = [240, 130]
+    no_ads["components"][0]["fields"]["anchoredPosition"] = [-150, 160]
+    label = find_node(no_ads, "Label")
+    label["components"][0] = rect((240, 70), (0, 22))
+    no_ads["children"].append(obj(ids, "Price", [rect((240, 50), (0, -36)), text("", 36, gold),
+                                                 comp("NoAdsPriceLabel")]))
+
+    # The settings screen holds the haptics switch's manager, so the switch shows
+    # the saved state each time the screen opens.
+    settings, panel = find_node(hud, "Settings"), find_node(hud, "SettingsPanel")
+    manager = component_of(settings, "SettingsManager")
+    settings["components"].remove(manager)
+    panel["components"].append(manager)
+    on_click(find_node(panel, "HapticsSwitch"))[0]["target"] = {"id": panel["id"], "component": "SettingsManager"}
+    panel["children"].append(button(ids, "RestoreButton", "RESTORE PURCHASES", (620, 130), (0, -80), grey,
+                                    [(iap, "RestorePurchases", None)], label_size=46))
+
+    # Sounds: the throw's whoosh, and a thump as the run starts.
+    component_of(audio, "AudioManager")["fields"]["_throw"] = "Assets/Audio/throw"
+    on_click(find_node(hud, "StartButton")).append({"target": sound, "method": "PlayOnceHit"})
+
+    # The power-up offer: sticky, force and push (the three the offer reports).
+    choices = find_node(hud, "Choices")
+    takes = [c for c in choices["children"] if c["name"] == "PowerUpTakeButton"]
+    takes.append(button(ids, "PowerUpTakeButton", "PUSH  (AD)", (280, 170), (0, 0), green,
+                        [(gm, "RequestPowerUp", 3)], label_size=40))
+    choices["children"] = [c for c in choices["children"] if c["name"] != "PowerUpTakeButton"] + takes
+    for i, b in enumerate(takes):
+        b["components"][0]["fields"]["sizeDelta"] = [280, 170]
+        b["components"][0]["fields"]["anchoredPosition"] = [-300 + 300 * i, 0]
+        find_node(b, "Label")["components"][1]["fields"]["fontSize"] = 40
+
+    # The power-up tutorial popup: a darkening backdrop over a row of all seven
+    # power-ups, each a button that equips it and resumes; the pointer of each
+    # is its child, so the one pointed at is drawn above the backdrop with it.
+    tutorial = find_node(hud, "PowerUpTutorial")
+    # The title is the backdrop's child, so it stays readable over the darkening.
+    title = obj(ids, "Title", [rect((1000, 140), (0, 300)), text("PICK A POWER-UP!", 90, gold)])
+    backdrop = {"id": ids.take(), "name": "Backdrop", "children": [title],
+                "components": [rect(stretch=True), image(None, rgb((0, 0, 0), 0.72), raycast=True)]}
+    slots, hands = [], []
+    for i, name in enumerate(POWER_UP_NAMES):
+        b = button(ids, "PowerUpTakeButton", name, (140, 140), (-450 + 150 * i, 0), gold if i else grey,
+                   [(gm, "SetPowerUp", i)], label_size=30)
+        hand = obj(ids, "Pointer", [rect((110, 110), (0, 135)), image(None, WHITE)], active=False)
+        hand["components"][1]["fields"]["sprite"] = HUD_SPRITES + "Pointer"
+        b["children"].append(hand)
+        slots.append(b)
+        hands.append(hand)
+    tutorial["children"] = slots + [backdrop]
+    tutorial["active"] = False
+    popup = component_of(tutorial, "TutorialPowerUpController")["fields"]
+    popup["powerups"] = [{"id": b["id"], "component": "Image"} for b in slots]
+    popup["handAnimations"] = [h["id"] for h in hands]
+    popup["panel"] = {"id": backdrop["id"], "component": "Image"}
+
+    # The zone display shows each zone's picture and its final opponent's.
+    zone = find_node(hud, "ZoneDisplay")
+    zones = component_of(by_name["Gameplay"], "GameplayManager")["fields"]["zones"]
+    info = component_of(zone, "InformationController")["fields"]
+    info["zoneSprites"] = [HUD_SPRITES + f"Zone{i + 1}" for i in range(len(zones))]
+    info["bossSprites"] = [HUD_SPRITES + f"Boss{i + 1}" for i in range(len(zones))]
+    for name, picture in (("Zone", "Zone1"), ("NextZone", "Boss1")):
+        fields = component_of(find_node(zone, name), "Image")["fields"]
+        fields["color"] = WHITE
+        fields["sprite"] = HUD_SPRITES + picture
+
+    # The banner area: its frame picture is a child the BannerFrame shows when it
+    # first runs; the gameplay manager hides the whole area once ads are off.
+    banner = find_node(hud, "BannerFrame")
+    frame_image = component_of(banner, "Image")
+    banner["components"].remove(frame_image)
+    frame = obj(ids, "Frame", [rect(stretch=True), frame_image], active=False)
+    banner.setdefault("children", []).append(frame)
+    banner["components"].append(comp("BannerFrame", bannerFrame=frame["id"]))
 
 
 def write(relative, doc):

@@ -60,7 +60,9 @@ int main(int argc, char** argv) {
   engine::GameObject* level = game::TrackBuilder::BuildLevel(world, &holder->transform(), name, parts, source->prefabList);
 
   engine::TemplateWriter::Ids ids;
-  const std::string text = engine::TemplateWriter::ToText(engine::TemplateWriter::WriteTemplate(*level, ids));
+  // The pieces are written as placed copies of their templates.
+  const std::string text = engine::TemplateWriter::ToText(
+      engine::TemplateWriter::WriteTemplate(*level, ids, engine::Editing::Placements()));
   const std::string temp = output + ".tmp";
   {
     std::ofstream f(temp, std::ios::binary | std::ios::trunc);

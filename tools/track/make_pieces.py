@@ -16,6 +16,10 @@ import argparse
 import json
 import math
 import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
+from content_paths import file_for  # noqa: E402
 
 # Room kinds in PartIndex order: folder name, Size, room width (the Size's length).
 KINDS = [
@@ -185,7 +189,7 @@ def main():
             {"type": "MapMaker", "fields": {"prefabList": kinds}}]}}, f, indent=2)
         f.write("\n")
     for path, doc in MATERIALS.items():
-        target = os.path.join(root, path[len("Assets/"):] + ".json")
+        target = file_for(root, path)
         os.makedirs(os.path.dirname(target), exist_ok=True)
         with open(target, "w") as f:
             json.dump(doc, f, indent=2)

@@ -1,0 +1,123 @@
+// PhysicsWorld facet: ray casts and SyncTransforms.
+#include "engine/physics/physics_impl.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+
+namespace engine {
+
+using physics_detail::FromBt;
+using physics_detail::ToBt;
+
+void PhysicsWorld::SyncTransforms() {
+  impl_->ApplyStructure();
+  impl_->PushTransforms();
+  for (auto& b : impl_->bodies)
+    if (b->inWorld && !b->triggers.empty()) impl_->PlaceTriggers(*b);
+}
+
+namespace {
+
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+  uint32_t mask = 0;
+  bool hitTriggers = true;
+  bool all = false;
+  btVector3 from, to;
+  struct Hit {
+    float fraction;
+    btVector3 normal;
+    physics_detail::ColliderRecord* collider;
+  };
+  std::vector<Hit> hits;
+  const physics_detail::Impl* impl = nullptr;
+
+  // The GJK cast lands on the surface; the default one stops up to a centimetre short.
+  RayCollector() { m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest; }
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    auto* info = static_cast<const physics_detail::ObjectInfo*>(o->getUserPointer());
+    if (!info || (info->layerBits & mask) == 0) return false;
+    if (info->kind == physics_detail::Placement::Trigger && !hitTriggers) return false;
+    return true;
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    int child = -1;
+    if (r.m_localShapeInfo) child = r.m_localShapeInfo->m_triangleIndex;
+    physics_detail::ColliderRecord* c = impl->ColliderFor(r.m_collisionObject, child);
+    if (!c || (physics_detail::LayerBit(c->layer) & mask) == 0) return m_closestHitFraction;
+    if (c->placement == physics_detail::Placement::Trigger && !hitTriggers) return m_closestHitFraction;
+    btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                     : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    hits.push_back({r.m_hitFraction, n.normalized(), c});
+    m_collisionObject = r.m_collisionObject;
+    if (all) return m_closestHitFraction;
+    m_closestHitFraction = r.m_hitFraction;
+    return r.m_hitFraction;
+  }
+};
+
+}  // namespace
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                 QueryTriggerInteraction triggers) {
+  std::vector<RaycastHit> out;
+  if (!(maxDistance > 0.0f) || glm::length(ray.direction) < 0.5f) return out;
+  SyncTransforms();
+  const float length = std::min(maxDistance, 1.0e5f);
+  RayCollector cb;
+  cb.impl = impl_.get();
+  cb.mask = layerMask;
+  cb.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                   (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+  cb.all = true;
+  cb.from = ToBt(ray.origin);
+  cb.to = ToBt(ray.origin + ray.direction * length);
+  impl_->dynamics->rayTest(cb.from, cb.to, cb);
+  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+  for (auto& h : cb.hits) {
+    RaycastHit hit;
+    hit.distance = h.fraction * length;
+    hit.point = ray.origin + ray.direction * hit.distance;
+    hit.normal = FromBt(h.normal);
+    hit.collider = h.collider->collider;
+    hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
+    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
+    out.push_back(hit);
+  }
+  return out;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
+                           QueryTriggerInteraction triggers) {
+  if (!(maxDistance > 0.0f) || glm::length(ray.direction) < 0.5f) return false;
+  SyncTransforms();
+  const float length = std::min(maxDistance, 1.0e5f);
+  RayCollector cb;
+  cb.impl = impl_.get();
+  cb.mask = layerMask;
+  cb.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
+                   (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
+  cb.from = ToBt(ray.origin);
+  cb.to = ToBt(ray.origin + ray.direction * length);
+  impl_->dynamics->rayTest(cb.from, cb.to, cb);
+  if (cb.hits.empty()) return false;
+  auto best = std::min_element(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
+  hit = RaycastHit{};
+  hit.distance = best->fraction * length;
+  hit.point = ray.origin + ray.direction * hit.distance;
+  hit.normal = FromBt(best->normal);
+  hit.collider = best->collider->collider;
+  hit.rigidbody = best->collider->body ? best->collider->body->rb : nullptr;
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
+  return true;
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, QueryTriggerInteraction triggers) {
+  RaycastHit hit;
+  return Raycast(ray, hit, maxDistance, layerMask, triggers);
+}
+
+}  // namespace engine

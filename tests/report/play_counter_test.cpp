@@ -1,0 +1,59 @@
+// Event counts for the play report: counted where they happen, read by name,
+// and back to zero for each run without losing the names.
+#include "game/report/play_counter.h"
+#include "game/report/play_report.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+TEST(PlayCounter, CountersOfOneNameShareOneCountAndRunTimeNamesJoinIt) {
+  game::PlayCounter::ResetAll();
+  const game::PlayCounter a{"test.shared"};
+  const game::PlayCounter b{"test.shared"};
+  a.Add();
+  b.Add(2);
+  game::PlayCounter::AddByName("test.shared", 4);
+  game::PlayCounter::AddByName("test.bornAtRunTime");
+  EXPECT_EQ(a.Value(), 7);
+  EXPECT_EQ(game::PlayCounter::ValueOf("test.shared"), 7);
+  EXPECT_EQ(game::PlayCounter::ValueOf("test.bornAtRunTime"), 1);
+  EXPECT_EQ(game::PlayCounter::ValueOf("test.neverNamed"), 0);
+  EXPECT_EQ(a.Name(), "test.shared");
+}
+
+TEST(PlayCounter, ANamedEventShowsInTheReportEvenAtZeroAndResetKeepsTheName) {
+  const game::PlayCounter quiet{"test.quiet"};
+  const game::PlayCounter busy{"test.busy"};
+  busy.Add(3);
+  game::PlayCounter::ResetAll();
+  busy.Add();
+  const nlohmann::json report = nlohmann::json::parse(game::FormatPlayReport({}));
+  EXPECT_TRUE(report["levels"].empty());
+  EXPECT_EQ(report["counts"]["test.quiet"], 0);
+  EXPECT_EQ(report["counts"]["test.busy"], 1);
+}
+
+TEST(PlayReport, EachLevelTellsItsNumberZoneResultSecondsAndCoins) {
+  game::LevelResult tutorial;
+  tutorial.tutorial = true;
+  tutorial.won = true;
+  tutorial.coins = 56;
+  tutorial.seconds = 22.5;
+  game::LevelResult zoned;
+  zoned.shownNumber = 4;
+  zoned.zone = 2;
+  zoned.coins = 300;
+  const nlohmann::json report = nlohmann::json::parse(game::FormatPlayReport({tutorial, zoned}));
+  ASSERT_EQ(report["levels"].size(), 2u);
+  EXPECT_TRUE(report["levels"][0]["zone"].is_null());
+  EXPECT_EQ(report["levels"][0]["result"], "won");
+  EXPECT_EQ(report["levels"][0]["seconds"], 22.5);
+  EXPECT_EQ(report["levels"][1]["number"], 4);
+  EXPECT_EQ(report["levels"][1]["zone"], 2);
+  EXPECT_EQ(report["levels"][1]["result"], "lost");
+  EXPECT_EQ(report["levels"][1]["coins"], 300);
+}
+
+}  // namespace
