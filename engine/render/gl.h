@@ -57,6 +57,7 @@
   X(PFNGLDRAWELEMENTSPROC, glDrawElements)                                \
   X(PFNGLDRAWARRAYSPROC, glDrawArrays)                                    \
   X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)              \
+  X(PFNGLDRAWARRAYSINSTANCEDPROC, glDrawArraysInstanced)                  \
   X(PFNGLGENTEXTURESPROC, glGenTextures)                                  \
   X(PFNGLBINDTEXTUREPROC, glBindTexture)                                  \
   X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                                    \

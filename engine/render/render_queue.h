@@ -1,6 +1,7 @@
 #pragma once
-// What renderers hand the render system for one camera: instanced meshes, and
-// triangles built on the CPU (lines, sprites, 3D text) that are blended and
+// What renderers hand the render system for one camera: instanced meshes,
+// triangles built on the CPU (lines, sprites, 3D text) and particle batches
+// (camera-facing quads, one instanced draw each); the last two are blended and
 // drawn far to near after the opaque meshes.
 #include "engine/math/math.h"
 
@@ -15,6 +16,13 @@ class Texture;
 struct DynamicVertex {
   Vec3 position;
   Vec2 uv;
+  Vec4 color;
+};
+
+// One particle as drawn: a camera-facing square of `size` world units.
+struct ParticleInstance {
+  Vec3 position;
+  float size;
   Vec4 color;
 };
 
@@ -38,6 +46,15 @@ class RenderQueue {
     AddTriangles(texture, material, tri, 6, sortPoint);
   }
 
+  // A batch of particles drawn in one call; `material` (may be null) tints
+  // them and its texture, when it has one, replaces the soft round default.
+  // Additive batches add their light instead of covering what is behind.
+  void AddParticles(const Material* material, bool additive, const ParticleInstance* instances, size_t count,
+                    const Vec3& sortPoint) {
+    particles.push_back({material, additive, particleData.size(), count, sortPoint});
+    particleData.insert(particleData.end(), instances, instances + count);
+  }
+
   struct MeshItem {
     Mesh* mesh;
     Material* material;
@@ -49,14 +66,24 @@ class RenderQueue {
     size_t first, count;
     Vec3 sortPoint;
   };
+  struct ParticleItem {
+    const Material* material;
+    bool additive;
+    size_t first, count;
+    Vec3 sortPoint;
+  };
   std::vector<MeshItem> meshes;
   std::vector<DynamicItem> dynamics;
   std::vector<DynamicVertex> vertexData;
+  std::vector<ParticleItem> particles;
+  std::vector<ParticleInstance> particleData;
 
   void Clear() {
     meshes.clear();
     dynamics.clear();
     vertexData.clear();
+    particles.clear();
+    particleData.clear();
   }
 };
 

@@ -155,19 +155,59 @@ void main() { oColor = vColor; }
 )";
 constexpr int kSkyVertices = 4 * 24 * 6;
 
-struct Program {
-  GLuint id = 0;
-  GLint viewProj = -1, eye = -1, eyeForward = -1, color = -1, tex = -1, useTex = -1, lit = -1, lightDir = -1,
-        lightColor = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1, top = -1, bottom = -1, forward = -1,
-        right = -1, up = -1;
-  void Locate() {
-    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
-    viewProj = u("uViewProj"), eye = u("uEye"), eyeForward = u("uEyeForward"), color = u("uColor"), tex = u("uTex");
-    useTex = u("uUseTex"), lit = u("uLit"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
-    ambient = u("uAmbient"), fog = u("uFog"), fogColor = u("uFogColor"), fogRange = u("uFogRange");
-    top = u("uTop"), bottom = u("uBottom"), forward = u("uForward"), right = u("uRight"), up = u("uUp");
+// Particles: a camera-facing square per instance, its corners from the vertex
+// index. Fog is worked out per vertex (a particle is small), and without a
+// texture the sprite is a soft round dot worked out per pixel, so no texture
+// is fetched: on a software rasterizer the fragment stage is what costs.
+const char* kParticleVs = R"(
+layout(location = 0) in vec4 iPosSize;
+layout(location = 1) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;
+uniform vec3 uRight;
+uniform vec3 uUp;
+uniform vec4 uColor;
+uniform int uAdditive;
+uniform int uFog;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  // A strip of four corners: (-,-) (+,-) (-,+) (+,+).
+  vec2 q = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
+  vec3 wp = iPosSize.xyz + (uRight * q.x + uUp * q.y) * iPosSize.w;
+  vUV = q + 0.5;
+  vec4 c = iColor * uColor;
+  if (uFog == 1) {
+    float f = clamp((uFogRange.y - dot(wp - uEye, uEyeForward)) / max(uFogRange.y - uFogRange.x, 1e-4), 0.0, 1.0);
+    // Added light fades out in the fog; covering colour turns into it.
+    if (uAdditive == 1) c.a *= f; else c.rgb = mix(uFogColor, c.rgb, f);
   }
-};
+  vColor = c;
+  gl_Position = uViewProj * vec4(wp, 1.0);
+}
+)";
+
+const char* kParticleFs = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uUseTex;
+out vec4 oColor;
+void main() {
+  vec4 c = vColor;
+  if (uUseTex == 1) {
+    c *= texture(uTex, vUV);
+  } else {
+    // Solid in the middle, fading over the outer part of the radius.
+    vec2 d = vUV * 2.0 - 1.0;
+    c.a *= clamp((1.0 - dot(d, d)) * 1.6, 0.0, 1.0);
+  }
+  oColor = c;
+}
+)";
 
 GLuint Compile(GLenum kind, const std::string& header, const char* body, std::string* error) {
   const GLuint s = glCreateShader(kind);
@@ -187,30 +227,6 @@ GLuint Compile(GLenum kind, const std::string& header, const char* body, std::st
   return s;
 }
 
-bool Link(Program& prog, const std::string& header, const char* vs, const char* fs, std::string* error) {
-  const GLuint v = Compile(GL_VERTEX_SHADER, header, vs, error);
-  const GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, error);
-  if (!v || !f) return false;
-  prog.id = glCreateProgram();
-  glAttachShader(prog.id, v);
-  glAttachShader(prog.id, f);
-  glLinkProgram(prog.id);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(prog.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char buf[2048];
-    glGetProgramInfoLog(prog.id, sizeof buf, nullptr, buf);
-    *error += buf;
-    return false;
-  }
-  prog.Locate();
-  glUseProgram(prog.id);
-  if (prog.tex >= 0) glUniform1i(prog.tex, 0);
-  return true;
-}
-
 // Below this many pixels of bounding radius a mesh's lighter stand-in is drawn.
 constexpr float kLowDetailPixels = 28.0f;
 
@@ -218,10 +234,51 @@ bool IsBlended(const Material& m) { return m.transparent || m.color().a < 0.999f
 
 }  // namespace
 
+// A linked shader program and where its uniforms are.
+struct RenderSystem::Program {
+  GLuint id = 0;
+  GLint viewProj = -1, eye = -1, eyeForward = -1, color = -1, tex = -1, useTex = -1, lit = -1, lightDir = -1,
+        lightColor = -1, ambient = -1, fog = -1, fogColor = -1, fogRange = -1, top = -1, bottom = -1, forward = -1,
+        right = -1, up = -1, additive = -1;
+  bool Build(const std::string& header, const char* vs, const char* fs, std::string* error);
+  void Locate() {
+    auto u = [&](const char* n) { return glGetUniformLocation(id, n); };
+    viewProj = u("uViewProj"), eye = u("uEye"), eyeForward = u("uEyeForward"), color = u("uColor"), tex = u("uTex");
+    useTex = u("uUseTex"), lit = u("uLit"), lightDir = u("uLightDir"), lightColor = u("uLightColor");
+    ambient = u("uAmbient"), fog = u("uFog"), fogColor = u("uFogColor"), fogRange = u("uFogRange");
+    top = u("uTop"), bottom = u("uBottom"), forward = u("uForward"), right = u("uRight"), up = u("uUp");
+    additive = u("uAdditive");
+  }
+};
+
+bool RenderSystem::Program::Build(const std::string& header, const char* vs, const char* fs, std::string* error) {
+  const GLuint v = Compile(GL_VERTEX_SHADER, header, vs, error);
+  const GLuint f = Compile(GL_FRAGMENT_SHADER, header, fs, error);
+  if (!v || !f) return false;
+  id = glCreateProgram();
+  glAttachShader(id, v);
+  glAttachShader(id, f);
+  glLinkProgram(id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char buf[2048];
+    glGetProgramInfoLog(id, sizeof buf, nullptr, buf);
+    *error += buf;
+    return false;
+  }
+  Locate();
+  glUseProgram(id);
+  if (tex >= 0) glUniform1i(tex, 0);
+  return true;
+}
+
 struct RenderSystem::Gpu {
   unsigned generation = 0;
-  Program mesh, dynamic, sky;
-  GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, skyVao = 0;
+  Program mesh, dynamic, sky, particle;
+  GLuint instanceVbo = 0, dynamicVao = 0, dynamicVbo = 0, skyVao = 0, particleVao = 0, particleVbo = 0;
   std::vector<float> instanceData;
   bool broken = false;
 };
@@ -233,10 +290,13 @@ RenderSystem::~RenderSystem() {
     glDeleteProgram(gpu_->mesh.id);
     glDeleteProgram(gpu_->dynamic.id);
     glDeleteProgram(gpu_->sky.id);
+    glDeleteProgram(gpu_->particle.id);
     glDeleteBuffers(1, &gpu_->instanceVbo);
     glDeleteBuffers(1, &gpu_->dynamicVbo);
+    glDeleteBuffers(1, &gpu_->particleVbo);
     glDeleteVertexArrays(1, &gpu_->dynamicVao);
     glDeleteVertexArrays(1, &gpu_->skyVao);
+    glDeleteVertexArrays(1, &gpu_->particleVao);
   }
 }
 
@@ -250,8 +310,8 @@ bool RenderSystem::EnsureGpu() {
   gpu_->generation = RenderContext::Generation();
   const std::string header = ctx->isGles() ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n";
   std::string error;
-  if (!Link(gpu_->mesh, header, kMeshVs, kMeshFs, &error) || !Link(gpu_->dynamic, header, kDynamicVs, kDynamicFs, &error) ||
-      !Link(gpu_->sky, header, kSkyVs, kSkyFs, &error)) {
+  if (!gpu_->mesh.Build(header, kMeshVs, kMeshFs, &error) || !gpu_->dynamic.Build(header, kDynamicVs, kDynamicFs, &error) ||
+      !gpu_->sky.Build(header, kSkyVs, kSkyFs, &error) || !gpu_->particle.Build(header, kParticleVs, kParticleFs, &error)) {
     log::Error("render: shaders do not build: {}", error);
     gpu_->broken = true;
     return false;
@@ -269,6 +329,15 @@ bool RenderSystem::EnsureGpu() {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DynamicVertex, color)));
   glGenVertexArrays(1, &gpu_->skyVao);
+  // Particle instances: position and size, then colour, one per square.
+  glGenBuffers(1, &gpu_->particleVbo);
+  glGenVertexArrays(1, &gpu_->particleVao);
+  glBindVertexArray(gpu_->particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->particleVbo);
+  glEnableVertexAttribArray(0);
+  glVertexAttribDivisor(0, 1);
+  glEnableVertexAttribArray(1);
+  glVertexAttribDivisor(1, 1);
   glBindVertexArray(0);
   return true;
 }
@@ -438,7 +507,49 @@ void RenderSystem::DrawSky(Camera& camera) {
   ++stats_.drawCalls;
 }
 
+// --- one camera, pass by pass ---
+
+// What the passes of one camera share: its view, what it sees, the light.
+struct RenderSystem::CameraPass {
+  explicit CameraPass(Camera& c)
+      : camera(c), viewProj(c.viewProjectionMatrix()), eye(c.transform().position()), forward(c.transform().forward()) {}
+  Camera& camera;
+  Mat4 viewProj;
+  Vec3 eye, forward;
+  // Indices into the queue's meshes: opaque ones in draw order, then blended ones.
+  std::vector<uint32_t> opaque, blendedMeshes;
+  Vec3 lightDir{0.0f}, lightColor{0.0f};
+  const Material* boundMaterial = nullptr;
+};
+
+namespace {
+// The largest axis scale of a model matrix.
+float MaxScale(const Mat4& m) {
+  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+}  // namespace
+
 void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
+  ClearCamera(camera, tw, th);
+  CameraPass pass(camera);
+  Cull(pass);
+  SortOpaque(pass);
+  UploadInstances(pass);
+  ChooseLight(pass);
+  DrawOpaque(pass);
+  if (camera.clearFlags == Camera::ClearFlags::Skybox) {
+    DrawSky(camera);
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    pass.boundMaterial = nullptr;
+  }
+  DrawBlended(pass);
+  glBindVertexArray(0);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void RenderSystem::ClearCamera(Camera& camera, int tw, int th) {
   const Vec4 r = camera.rect;
   const int vx = static_cast<int>(std::lround(r.x * tw)), vy = static_cast<int>(std::lround(r.y * th));
   const int vw = std::max(1, static_cast<int>(std::lround(r.z * tw))), vh = std::max(1, static_cast<int>(std::lround(r.w * th)));
@@ -457,8 +568,12 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
     case Camera::ClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case Camera::ClearFlags::Nothing: break;
   }
+}
 
-  // Collect what this camera sees.
+// Collects what the camera's layers hold, drops meshes outside the frustum,
+// swaps small far meshes for their lighter stand-ins and splits opaque from blended.
+void RenderSystem::Cull(CameraPass& pass) {
+  Camera& camera = pass.camera;
   queue_.Clear();
   const uint32_t mask = camera.cullingMask;
   for (Renderer* rd : renderers_) {
@@ -467,14 +582,10 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
     rd->Collect(queue_, camera);
   }
 
-  const Mat4 vp = camera.viewProjectionMatrix();
-  const Vec3 eye = camera.transform().position();
-  const Vec3 fwd = camera.transform().forward();
-
   // Frustum planes (a.xyz . p + a.w >= 0 inside), from the clip matrix rows.
   Vec4 planes[6];
   {
-    const Mat4 t = glm::transpose(vp);
+    const Mat4 t = glm::transpose(pass.viewProj);
     planes[0] = t[3] + t[0];
     planes[1] = t[3] - t[0];
     planes[2] = t[3] + t[1];
@@ -486,9 +597,7 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
   auto visible = [&](const RenderQueue::MeshItem& it) {
     const Mat4& m = it.model;
     const Vec3 c = Vec3(m * Vec4(it.mesh->boundsCenter(), 1.0f));
-    const float s = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                                        glm::dot(Vec3(m[2]), Vec3(m[2]))}));
-    const float radius = it.mesh->boundsRadius() * s;
+    const float radius = it.mesh->boundsRadius() * MaxScale(m);
     for (const Vec4& p : planes)
       if (glm::dot(Vec3(p), c) + p.w < -radius) return false;
     return true;
@@ -497,31 +606,34 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
   // Pixels per world unit at distance 1, for choosing lighter meshes.
   const float pixelsAtOne =
       camera.orthographic ? 0.0f : static_cast<float>(camera.pixelHeight()) * 0.5f / std::tan(camera.fieldOfView * kDeg2Rad * 0.5f);
-  std::vector<uint32_t> opaque, blendedMeshes;
-  opaque.reserve(queue_.meshes.size());
+  pass.opaque.reserve(queue_.meshes.size());
   for (uint32_t i = 0; i < queue_.meshes.size(); ++i) {
     auto& it = queue_.meshes[i];
     if (!visible(it)) continue;
     if (it.mesh->lowDetail && pixelsAtOne > 0.0f) {
       const Mat4& m = it.model;
-      const float s = std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                                          glm::dot(Vec3(m[2]), Vec3(m[2]))}));
-      const float depth = std::max(glm::dot(Vec3(m[3]) - eye, fwd), 1e-3f);
-      if (it.mesh->boundsRadius() * s * pixelsAtOne / depth < kLowDetailPixels) it.mesh = it.mesh->lowDetail.get();
+      const float depth = std::max(glm::dot(Vec3(m[3]) - pass.eye, pass.forward), 1e-3f);
+      if (it.mesh->boundsRadius() * MaxScale(m) * pixelsAtOne / depth < kLowDetailPixels) it.mesh = it.mesh->lowDetail.get();
     }
-    (IsBlended(*it.material) ? blendedMeshes : opaque).push_back(i);
+    (IsBlended(*it.material) ? pass.blendedMeshes : pass.opaque).push_back(i);
   }
-  // Grouped for instancing, near to far inside a group so hidden pixels are
-  // rejected by the depth test before they are shaded.
+}
+
+namespace {
+// The colour travels with each instance, so copies that differ only in
+// colour (every enemy's own material) still share one draw.
+bool SameDraw(const RenderQueue::MeshItem& x, const RenderQueue::MeshItem& y) {
+  return x.mesh == y.mesh && x.material->shading == y.material->shading &&
+         x.material->mainTexture() == y.material->mainTexture();
+}
+}  // namespace
+
+// Grouped for instancing, near to far inside a group so hidden pixels are
+// rejected by the depth test before they are shaded.
+void RenderSystem::SortOpaque(CameraPass& pass) {
   std::vector<float> depthOf(queue_.meshes.size());
-  for (uint32_t i : opaque) depthOf[i] = glm::dot(Vec3(queue_.meshes[i].model[3]) - eye, fwd);
-  // The colour travels with each instance, so copies that differ only in
-  // colour (every enemy's own material) still share one draw.
-  auto sameDraw = [](const RenderQueue::MeshItem& x, const RenderQueue::MeshItem& y) {
-    return x.mesh == y.mesh && x.material->shading == y.material->shading &&
-           x.material->mainTexture() == y.material->mainTexture();
-  };
-  std::sort(opaque.begin(), opaque.end(), [&](uint32_t a, uint32_t b) {
+  for (uint32_t i : pass.opaque) depthOf[i] = glm::dot(Vec3(queue_.meshes[i].model[3]) - pass.eye, pass.forward);
+  std::sort(pass.opaque.begin(), pass.opaque.end(), [&](uint32_t a, uint32_t b) {
     const auto &x = queue_.meshes[a], &y = queue_.meshes[b];
     if (x.mesh != y.mesh) return x.mesh < y.mesh;
     if (x.material->shading != y.material->shading) return x.material->shading < y.material->shading;
@@ -530,48 +642,83 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
     if (tx != ty) return tx < ty;
     return depthOf[a] < depthOf[b];
   });
+}
 
-  // Every instance (matrix and colour) of this camera goes up in one buffer.
+// Every instance (matrix and colour) of this camera goes up in one buffer:
+// the opaque ones in draw order, then the blended ones.
+void RenderSystem::UploadInstances(CameraPass& pass) {
   auto& inst = gpu_->instanceData;
   inst.clear();
-  inst.reserve((opaque.size() + blendedMeshes.size()) * 20);
+  inst.reserve((pass.opaque.size() + pass.blendedMeshes.size()) * 20);
   auto pushInstance = [&](const RenderQueue::MeshItem& it) {
     inst.insert(inst.end(), glm::value_ptr(it.model), glm::value_ptr(it.model) + 16);
     const Vec4 c = it.material->color();
     inst.insert(inst.end(), {c.r, c.g, c.b, c.a});
   };
-  for (uint32_t i : opaque) pushInstance(queue_.meshes[i]);
-  for (uint32_t i : blendedMeshes) pushInstance(queue_.meshes[i]);
+  for (uint32_t i : pass.opaque) pushInstance(queue_.meshes[i]);
+  for (uint32_t i : pass.blendedMeshes) pushInstance(queue_.meshes[i]);
   glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(inst.size() * sizeof(float)), inst.empty() ? nullptr : inst.data(),
                GL_STREAM_DRAW);
+}
 
-  // Lighting and fog shared by both programs.
-  Vec3 lightDir = glm::normalize(Vec3(-0.3f, -1.0f, 0.45f));
-  Vec3 lightColor(0.75f);
-  {
-    float best = -1.0f;
-    for (Light* l : lights_)
-      if (l->type == Light::Type::Directional && l->intensity > best) {
-        best = l->intensity;
-        lightDir = l->transform().forward();
-        lightColor = Vec3(l->color) * l->intensity;
-      }
-  }
+// The brightest directional light, or a soft default from above.
+void RenderSystem::ChooseLight(CameraPass& pass) {
+  pass.lightDir = glm::normalize(Vec3(-0.3f, -1.0f, 0.45f));
+  pass.lightColor = Vec3(0.75f);
+  float best = -1.0f;
+  for (Light* l : lights_)
+    if (l->type == Light::Type::Directional && l->intensity > best) {
+      best = l->intensity;
+      pass.lightDir = l->transform().forward();
+      pass.lightColor = Vec3(l->color) * l->intensity;
+    }
+}
+
+// View and fog, shared by every program of a camera.
+void RenderSystem::UseCameraProgram(const CameraPass& pass, Program& p) {
   const SceneSettings& settings = world_.settings();
-  auto setCommon = [&](Program& p) {
-    glUseProgram(p.id);
-    glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(vp));
-    glUniform3f(p.eye, eye.x, eye.y, eye.z);
-    glUniform3f(p.eyeForward, fwd.x, fwd.y, fwd.z);
-    glUniform1i(p.fog, settings.fog ? 1 : 0);
-    glUniform3f(p.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    glUniform2f(p.fogRange, settings.fogStart, settings.fogEnd);
-  };
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(pass.viewProj));
+  glUniform3f(p.eye, pass.eye.x, pass.eye.y, pass.eye.z);
+  glUniform3f(p.eyeForward, pass.forward.x, pass.forward.y, pass.forward.z);
+  glUniform1i(p.fog, settings.fog ? 1 : 0);
+  glUniform3f(p.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+  glUniform2f(p.fogRange, settings.fogStart, settings.fogEnd);
+}
+
+void RenderSystem::BindMeshMaterial(CameraPass& pass, const Material* m) {
+  if (m == pass.boundMaterial) return;
+  pass.boundMaterial = m;
   Program& mp = gpu_->mesh;
-  setCommon(mp);
-  glUniform3f(mp.lightDir, lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(mp.lightColor, lightColor.x, lightColor.y, lightColor.z);
+  glUniform1i(mp.lit, m->shading == Material::Shading::Lit ? 1 : 0);
+  auto tex = m->mainTexture();
+  glUniform1i(mp.useTex, tex ? 1 : 0);
+  if (tex) tex->Bind(0);
+}
+
+// `count` copies of a mesh from slot `first` of the instance buffer.
+void RenderSystem::DrawMeshInstances(Mesh* mesh, size_t first, size_t count) {
+  const int indexCount = mesh->Bind();
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceVbo);
+  constexpr GLsizei kStride = 20 * sizeof(float);
+  for (GLuint col = 0; col < 5; ++col) {  // four matrix columns, then the colour
+    glEnableVertexAttribArray(3 + col);
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(first * kStride + col * 16));
+    glVertexAttribDivisor(3 + col, 1);
+  }
+  glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+  ++stats_.drawCalls;
+  stats_.instances += static_cast<int>(count);
+  stats_.triangles += indexCount / 3 * static_cast<int>(count);
+}
+
+void RenderSystem::DrawOpaque(CameraPass& pass) {
+  const SceneSettings& settings = world_.settings();
+  Program& mp = gpu_->mesh;
+  UseCameraProgram(pass, mp);
+  glUniform3f(mp.lightDir, pass.lightDir.x, pass.lightDir.y, pass.lightDir.z);
+  glUniform3f(mp.lightColor, pass.lightColor.x, pass.lightColor.y, pass.lightColor.z);
   glUniform3f(mp.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
 
   glEnable(GL_DEPTH_TEST);
@@ -582,114 +729,148 @@ void RenderSystem::DrawCamera(Camera& camera, int tw, int th) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
 
-  const Material* boundMaterial = nullptr;
-  auto bindMaterial = [&](const Material* m) {
-    if (m == boundMaterial) return;
-    boundMaterial = m;
-    glUniform1i(mp.lit, m->shading == Material::Shading::Lit ? 1 : 0);
-    auto tex = m->mainTexture();
-    glUniform1i(mp.useTex, tex ? 1 : 0);
-    if (tex) tex->Bind(0);
-  };
-  auto drawInstances = [&](Mesh* mesh, size_t first, size_t count) {
-    const int indexCount = mesh->Bind();
-    glBindBuffer(GL_ARRAY_BUFFER, gpu_->instanceVbo);
-    constexpr GLsizei kStride = 20 * sizeof(float);
-    for (GLuint col = 0; col < 5; ++col) {  // four matrix columns, then the colour
-      glEnableVertexAttribArray(3 + col);
-      glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, kStride,
-                            reinterpret_cast<void*>(first * kStride + col * 16));
-      glVertexAttribDivisor(3 + col, 1);
-    }
-    glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
-    ++stats_.drawCalls;
-    stats_.instances += static_cast<int>(count);
-    stats_.triangles += indexCount / 3 * static_cast<int>(count);
-  };
-
+  const auto& opaque = pass.opaque;
   for (size_t i = 0; i < opaque.size();) {
     const auto& head = queue_.meshes[opaque[i]];
     size_t j = i + 1;
-    while (j < opaque.size() && sameDraw(queue_.meshes[opaque[j]], head)) ++j;
-    bindMaterial(head.material);
-    drawInstances(head.mesh, i, j - i);
+    while (j < opaque.size() && SameDraw(queue_.meshes[opaque[j]], head)) ++j;
+    BindMeshMaterial(pass, head.material);
+    DrawMeshInstances(head.mesh, i, j - i);
     i = j;
   }
+}
 
-  if (camera.clearFlags == Camera::ClearFlags::Skybox) {
-    DrawSky(camera);
-    glEnable(GL_CULL_FACE);
-    glDepthMask(GL_TRUE);
-    boundMaterial = nullptr;
-  }
-
-  // Blended things, far to near.
+// Blended things, far to near: blended meshes, CPU-built triangles and particle batches.
+void RenderSystem::DrawBlended(CameraPass& pass) {
+  enum class Kind { Mesh, Triangles, Particles };
   struct Blend {
     float depth;
-    bool mesh;
-    uint32_t index;  // into blendedMeshes or queue_.dynamics
+    Kind kind;
+    uint32_t index;  // into blendedMeshes, queue_.dynamics or queue_.particles
   };
+  const Vec3 eye = pass.eye, fwd = pass.forward;
+  const auto& blendedMeshes = pass.blendedMeshes;
   std::vector<Blend> blends;
   for (uint32_t k = 0; k < blendedMeshes.size(); ++k)
-    blends.push_back({glm::dot(Vec3(queue_.meshes[blendedMeshes[k]].model[3]) - eye, fwd), true, k});
+    blends.push_back({glm::dot(Vec3(queue_.meshes[blendedMeshes[k]].model[3]) - eye, fwd), Kind::Mesh, k});
   for (uint32_t k = 0; k < queue_.dynamics.size(); ++k)
-    blends.push_back({glm::dot(queue_.dynamics[k].sortPoint - eye, fwd), false, k});
-  if (!blends.empty()) {
-    std::stable_sort(blends.begin(), blends.end(), [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
-    if (!queue_.vertexData.empty()) {
-      glBindBuffer(GL_ARRAY_BUFFER, gpu_->dynamicVbo);
-      glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue_.vertexData.size() * sizeof(DynamicVertex)),
-                   queue_.vertexData.data(), GL_STREAM_DRAW);
-    }
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    Program& dp = gpu_->dynamic;
-    setCommon(dp);
-    bool inDynamic = true;
-    for (size_t b = 0; b < blends.size();) {
-      if (blends[b].mesh) {
-        if (inDynamic) {
-          glUseProgram(mp.id);
-          glEnable(GL_CULL_FACE);
-          boundMaterial = nullptr;
-          inDynamic = false;
-        }
-        const auto& it = queue_.meshes[blendedMeshes[blends[b].index]];
-        bindMaterial(it.material);
-        drawInstances(it.mesh, opaque.size() + blends[b].index, 1);
-        ++b;
-        continue;
-      }
-      if (!inDynamic) {
-        glUseProgram(dp.id);
-        inDynamic = true;
-      }
-      glDisable(GL_CULL_FACE);
-      const auto& d = queue_.dynamics[blends[b].index];
-      // Merge neighbours that share texture and material and sit next to each other in the buffer.
-      size_t count = d.count, e = b + 1;
-      while (e < blends.size() && !blends[e].mesh) {
-        const auto& n = queue_.dynamics[blends[e].index];
-        if (n.texture != d.texture || n.material != d.material || n.first != d.first + count) break;
-        count += n.count;
-        ++e;
-      }
-      Texture* tex = const_cast<Texture*>(d.texture ? d.texture : Texture::White().get());
-      tex->Bind(0);
-      const Vec4 tint = d.material ? d.material->color() : Vec4(1.0f);
-      glUniform4f(dp.color, tint.r, tint.g, tint.b, tint.a);
-      glBindVertexArray(gpu_->dynamicVao);
-      glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(count));
-      ++stats_.drawCalls;
-      stats_.triangles += static_cast<int>(count / 3);
-      b = e;
-    }
-    glDisable(GL_BLEND);
-    glDepthMask(GL_TRUE);
+    blends.push_back({glm::dot(queue_.dynamics[k].sortPoint - eye, fwd), Kind::Triangles, k});
+  for (uint32_t k = 0; k < queue_.particles.size(); ++k)
+    blends.push_back({glm::dot(queue_.particles[k].sortPoint - eye, fwd), Kind::Particles, k});
+  if (blends.empty()) return;
+  std::stable_sort(blends.begin(), blends.end(), [](const Blend& a, const Blend& b) { return a.depth > b.depth; });
+  if (!queue_.vertexData.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, gpu_->dynamicVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue_.vertexData.size() * sizeof(DynamicVertex)),
+                 queue_.vertexData.data(), GL_STREAM_DRAW);
   }
-  glBindVertexArray(0);
-  glDisable(GL_SCISSOR_TEST);
+  if (!queue_.particleData.empty()) {
+    glBindBuffer(GL_ARRAY_BUFFER, gpu_->particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(queue_.particleData.size() * sizeof(ParticleInstance)),
+                 queue_.particleData.data(), GL_STREAM_DRAW);
+  }
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  Program& mp = gpu_->mesh;
+  Program& dp = gpu_->dynamic;
+  UseCameraProgram(pass, dp);
+  Kind bound = Kind::Triangles;
+  bool particleProgramSet = false;
+  for (size_t b = 0; b < blends.size();) {
+    const Kind kind = blends[b].kind;
+    if (kind == Kind::Mesh) {
+      if (bound != Kind::Mesh) {
+        glUseProgram(mp.id);
+        glEnable(GL_CULL_FACE);
+        pass.boundMaterial = nullptr;
+        bound = Kind::Mesh;
+      }
+      const auto& it = queue_.meshes[blendedMeshes[blends[b].index]];
+      BindMeshMaterial(pass, it.material);
+      DrawMeshInstances(it.mesh, pass.opaque.size() + blends[b].index, 1);
+      ++b;
+      continue;
+    }
+    if (kind == Kind::Particles) {
+      if (bound != Kind::Particles) {
+        if (!particleProgramSet) {
+          UseParticleProgram(pass);
+          particleProgramSet = true;
+        } else {
+          glUseProgram(gpu_->particle.id);
+        }
+        glDisable(GL_CULL_FACE);
+        bound = Kind::Particles;
+      }
+      DrawParticles(queue_.particles[blends[b].index]);
+      ++b;
+      continue;
+    }
+    if (bound != Kind::Triangles) {
+      glUseProgram(dp.id);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      bound = Kind::Triangles;
+    }
+    glDisable(GL_CULL_FACE);
+    const auto& d = queue_.dynamics[blends[b].index];
+    // Merge neighbours that share texture and material and sit next to each other in the buffer.
+    size_t count = d.count, e = b + 1;
+    while (e < blends.size() && blends[e].kind == Kind::Triangles) {
+      const auto& n = queue_.dynamics[blends[e].index];
+      if (n.texture != d.texture || n.material != d.material || n.first != d.first + count) break;
+      count += n.count;
+      ++e;
+    }
+    Texture* tex = const_cast<Texture*>(d.texture ? d.texture : Texture::White().get());
+    tex->Bind(0);
+    const Vec4 tint = d.material ? d.material->color() : Vec4(1.0f);
+    glUniform4f(dp.color, tint.r, tint.g, tint.b, tint.a);
+    glBindVertexArray(gpu_->dynamicVao);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(d.first), static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(count / 3);
+    b = e;
+  }
+  glDisable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_TRUE);
+}
+
+void RenderSystem::UseParticleProgram(const CameraPass& pass) {
+  Program& pp = gpu_->particle;
+  UseCameraProgram(pass, pp);
+  // The squares lie in the view plane.
+  const Quat r = pass.camera.transform().rotation();
+  const Vec3 right = r * axis::kRight, up = r * axis::kUp;
+  glUniform3f(pp.right, right.x, right.y, right.z);
+  glUniform3f(pp.up, up.x, up.y, up.z);
+}
+
+// One batch of particles: one instanced draw of a four-corner strip each.
+void RenderSystem::DrawParticles(const RenderQueue::ParticleItem& batch) {
+  Program& pp = gpu_->particle;
+  const Material* m = batch.material;
+  const auto tex = m ? m->mainTexture() : nullptr;
+  glUniform1i(pp.useTex, tex ? 1 : 0);
+  if (tex) tex->Bind(0);
+  const Vec4 tint = m ? m->color() : Vec4(1.0f);
+  glUniform4f(pp.color, tint.r, tint.g, tint.b, tint.a);
+  glUniform1i(pp.additive, batch.additive ? 1 : 0);
+  if (batch.additive)
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+  else
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glBindVertexArray(gpu_->particleVao);
+  glBindBuffer(GL_ARRAY_BUFFER, gpu_->particleVbo);
+  constexpr GLsizei kStride = sizeof(ParticleInstance);
+  const size_t base = batch.first * kStride;
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, position)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<void*>(base + offsetof(ParticleInstance, color)));
+  glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.count));
+  ++stats_.drawCalls;
+  stats_.instances += static_cast<int>(batch.count);
+  stats_.triangles += 2 * static_cast<int>(batch.count);
 }
 
 void RenderSystem::DrawScreenTriangles(const Texture* texture, const DynamicVertex* vertices, size_t count) {

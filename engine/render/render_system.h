@@ -18,6 +18,7 @@ namespace engine {
 class Camera;
 class Light;
 class Material;
+class Mesh;
 class Renderer;
 class Texture;
 class World;
@@ -73,11 +74,27 @@ class RenderSystem final : public System {
   void RemoveLight(Light* l);
 
  private:
+  struct Program;
   struct Gpu;
+  struct CameraPass;
   bool EnsureGpu();
   bool BindScreen(int* width, int* height);
+  // One camera's picture, pass by pass: viewport and clear, cull, sort,
+  // instances, light, the opaque pass, the sky, the blended pass.
   void DrawCamera(Camera& camera, int targetWidth, int targetHeight);
+  void ClearCamera(Camera& camera, int targetWidth, int targetHeight);
+  void Cull(CameraPass& pass);
+  void SortOpaque(CameraPass& pass);
+  void UploadInstances(CameraPass& pass);
+  void ChooseLight(CameraPass& pass);
+  void DrawOpaque(CameraPass& pass);
   void DrawSky(Camera& camera);
+  void DrawBlended(CameraPass& pass);
+  void UseCameraProgram(const CameraPass& pass, Program& program);
+  void BindMeshMaterial(CameraPass& pass, const Material* material);
+  void DrawMeshInstances(Mesh* mesh, size_t first, size_t count);
+  void UseParticleProgram(const CameraPass& pass);
+  void DrawParticles(const RenderQueue::ParticleItem& batch);
 
   World& world_;
   std::vector<Camera*> cameras_;

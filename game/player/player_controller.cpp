@@ -10,6 +10,7 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/camera_controller.h"
+#include "game/report/play_counter.h"
 #include "game/shared/game_tags.h"
 #include "game/weapons/tip_controller.h"
 #include "game/weapons/weapon_extendable.h"
@@ -21,6 +22,8 @@
 namespace game {
 
 namespace {
+
+const PlayCounter kChargeEffects{"particles.charge"};
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -178,6 +181,7 @@ void PlayerController::BeginCharge() {
   SetCamera(CameraMode::TPS);
   if (GameplayManager* manager = GameplayManager::Main()) manager->BeginCharge();
   SetShown(chargeParticle, true);
+  if (chargeParticle) kChargeEffects.Add();  // the trail plays whenever it is shown
   SetShown(stickyWeapon, false);
   if (weaponCollider) weaponCollider->SetIsTrigger(true);
   SetPowerUp(PowerUpType::Null);

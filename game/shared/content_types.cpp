@@ -4,6 +4,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/assets_module.h"
 #include "engine/audio/audio_components.h"
+#include "engine/particles/particle_components.h"
 #include "engine/physics/physics.h"
 #include "engine/render/render_assets.h"
 #include "engine/ui/ui_components.h"
@@ -27,6 +28,7 @@ void RegisterContentTypes() {
   engine::RegisterAnimationComponents();
   engine::RegisterPhysicsComponents();
   engine::RegisterRenderComponents();
+  engine::RegisterParticleComponents();
   engine::RegisterUiComponents();
   engine::RegisterAudioComponents();
   RegisterGameplayComponents();

@@ -26,6 +26,18 @@ engine::GameObject& TakePickup(engine::Collider& other) {
 // Thrown enemies carry the coin tag on their limbs so the multiplier bars
 // count them; they are not pickups.
 bool IsPickup(engine::Collider& other) { return !other.gameObject().GetComponentInParent<RagdollCollision>(true); }
+
+const PlayCounter kCoinEffects{"particles.coin"};
+const PlayCounter kKeyEffects{"particles.key"};
+
+void PlayEffectAt(const engine::Ref<engine::ParticleSystem>& effect, const engine::Vec3& position,
+                  const PlayCounter& played) {
+  engine::ParticleSystem* e = effect.get();
+  if (!e || !e->isActiveAndEnabled()) return;
+  e->transform().SetPosition(position);
+  e->PlayOneShot();
+  played.Add();
+}
 }  // namespace
 
 // The weapon's body is on this object or, for a pole under its steered
@@ -42,13 +54,17 @@ void WeaponCollision::VisitFields(engine::FieldVisitor& v) {
   v.Field("collider", collider);
   v.Field("forceMode", forceMode);
   v.Field("forceMultiplier", forceMultiplier);
+  v.Field("coinEffect", coinEffect);
+  v.Field("keyEffect", keyEffect);
 }
 
 void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
   engine::GameObject& touched = other.gameObject();
   if (touched.CompareTag(tags::kCoin)) {
     if (!IsPickup(other)) return;
-    world().Destroy(&TakePickup(other));
+    engine::GameObject& coin = TakePickup(other);
+    PlayEffectAt(coinEffect, coin.transform().position(), kCoinEffects);
+    world().Destroy(&coin);
     GameplayManager::collectedCoin += 1;
     if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceCoin();
   } else if (touched.CompareTag(tags::kEnemyLimb)) {
@@ -58,6 +74,7 @@ void WeaponCollision::OnTriggerEnter(engine::Collider& other) {
     kKeysCollected.Add();
     WeaponSelectManager::addKey = true;
     if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->KeyVisual(1, touched.transform().position());
+    PlayEffectAt(keyEffect, touched.transform().position(), kKeyEffects);
     world().Destroy(&TakePickup(other));
   }
 }

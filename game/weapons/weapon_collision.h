@@ -3,6 +3,9 @@
 // the coins and keys the weapon sweeps through and shoves enemy limbs with
 // the weapon's own velocity at the point of contact, which is what knocks
 // enemies about. The damage a limb takes is counted on the enemy's side.
+// A pickup plays its effect where it was taken: the effects live on the
+// player rig in world space, so the sparks stay where the pickup was.
+#include "engine/particles/particle_system.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/force_mode.h"
 #include "engine/physics/rigidbody.h"
@@ -18,6 +21,8 @@ class WeaponCollision : public engine::Component {
   engine::Ref<engine::Collider> collider;  // contact points are taken on this collider
   engine::ForceMode forceMode = engine::ForceMode::VelocityChange;
   float forceMultiplier = 5.0f;
+  engine::Ref<engine::ParticleSystem> coinEffect;  // played at each coin taken
+  engine::Ref<engine::ParticleSystem> keyEffect;   // played at each key taken
 
   void Awake() override;
   void VisitFields(engine::FieldVisitor& v) override;

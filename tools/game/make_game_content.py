@@ -106,6 +106,52 @@ def solid(ids, name, size, at, material, tag=None, layer=None, collider=True, ro
     return obj(ids, name, comps, **extra)
 
 
+# --- particle effects -----------------------------------------------------------
+# Emitters shine without a material: a soft round dot in their own colours.
+# The first-person camera runs through the pickups, so each effect caps how
+# tall a particle may be drawn (maxScreenSize) and none fills the screen.
+# Sparks add their light (additive); dust covers what is behind it.
+FADE_OUT = {"colors": [[0, "#ffffff"], [1, "#ffffff"]], "alphas": [[0, 1], [0.6, 0.8], [1, 0]]}
+
+# Warm gold sparkles thrown up from a coin, falling back as they fade. They
+# cover rather than add light, so they stay gold over the bright grass.
+COIN_SPARKLE = comp(
+    "ParticleSystem", duration=0.3, looping=False, playOnAwake=False, rateOverTime=0,
+    bursts=[{"time": 0, "count": 24}], startLifetime=[0.35, 0.7], startSpeed=[1.5, 4.0],
+    startSize=[0.04, 0.1], startColor="#ffc81eff", startColorAlt="#fff0a0ff", coneAngle=70, radius=0.15,
+    sizeOverLifetime=[[0, 0.6], [0.15, 1.2], [1, 0]],
+    colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#ffa020"]], "alphas": [[0, 1], [0.7, 0.9], [1, 0]]},
+    gravityModifier=0.9, drag=1.0, simulationSpace="World", maxParticles=160, maxScreenSize=0.04, seed=11)
+
+# A bright burst for a key: a white-gold flash in every direction that slows and fades.
+KEY_BURST = comp(
+    "ParticleSystem", duration=0.3, looping=False, playOnAwake=False, rateOverTime=0,
+    bursts=[{"time": 0, "count": 48}], startLifetime=[0.45, 0.9], startSpeed=[2.5, 6.0],
+    startSize=[0.1, 0.24], startColor="#fff6d8ff", startColorAlt="#ffc640ff", coneAngle=180, radius=0.2,
+    sizeOverLifetime=[[0, 1.4], [0.2, 1], [1, 0]],
+    colorOverLifetime={"colors": [[0, "#ffffff"], [0.4, "#ffe08a"], [1, "#ff8a10"]],
+                       "alphas": [[0, 1], [0.5, 0.9], [1, 0]]},
+    gravityModifier=0.3, drag=3.0, simulationSpace="World", maxParticles=96, additive=True, maxScreenSize=0.05,
+    seed=13)
+
+# Dust puffs behind the charging runner's feet, growing as they fade.
+CHARGE_DUST = comp(
+    "ParticleSystem", duration=1.0, looping=True, playOnAwake=True, rateOverTime=45,
+    startLifetime=[0.35, 0.6], startSpeed=[1.0, 2.5], startSize=[0.18, 0.32],
+    startColor="#d9cbb0b0", startColorAlt="#b8a888b0", coneAngle=35, radius=0.25,
+    sizeOverLifetime=[[0, 0.6], [1, 1.6]], colorOverLifetime=FADE_OUT,
+    gravityModifier=-0.1, drag=2.0, simulationSpace="World", maxParticles=64, maxScreenSize=0.2, seed=17)
+
+# Hot sparks struck off the track during the charge.
+CHARGE_SPARKS = comp(
+    "ParticleSystem", duration=1.0, looping=True, playOnAwake=True, rateOverTime=50,
+    startLifetime=[0.2, 0.45], startSpeed=[3.0, 6.0], startSize=[0.07, 0.14],
+    startColor="#ffd060ff", startColorAlt="#ff8020ff", coneAngle=30, radius=0.1,
+    sizeOverLifetime=[[0, 1], [1, 0.3]], colorOverLifetime=FADE_OUT,
+    gravityModifier=1.2, drag=0.5, simulationSpace="World", maxParticles=48, additive=True, maxScreenSize=0.04,
+    seed=19)
+
+
 # --- the player rig ---------------------------------------------------------
 
 POLE_LENGTH = 3.5  # the skin meshes lie along +z from 0 to 3.5
@@ -235,8 +281,20 @@ def player_rig(ids):
         # The view of the throw: beside and above the runner, looking down the track.
         {"id": before, "name": "BeforeThrowPivot", "position": [3.0, 3.2, -3.5], "rotation": [18, -22, 0]},
     ]
+    # The charge run: dust kicked up behind the runner's feet and sparks off
+    # the track, in world space so they trail behind. Shown only while charging.
+    charge_sparks = {"id": take("ChargeSparks"), "name": "ChargeSparks", "position": [0, 0.05, 0.2],
+                     "rotation": [-25, 180, 0], "components": [CHARGE_SPARKS]}
     particle = {"id": take("ChargeParticle"), "name": "ChargeParticle", "active": False,
-                "position": [0, 1.2, 0.5]}
+                "position": [0, 0.15, -0.25], "rotation": [-30, 180, 0], "components": [CHARGE_DUST],
+                "children": [charge_sparks]}
+    # Pickup effects, played where a coin or key is taken (WeaponCollision).
+    effects = [{"id": take("CoinSparkle"), "name": "CoinSparkle", "rotation": [-90, 0, 0],
+                "components": [COIN_SPARKLE]},
+               {"id": take("KeyBurst"), "name": "KeyBurst", "rotation": [-90, 0, 0], "components": [KEY_BURST]}]
+    for collision in [main["components"][3]] + [h["components"][2] for h in hidden]:
+        collision["fields"]["coinEffect"] = {"id": named["CoinSparkle"], "component": "ParticleSystem"}
+        collision["fields"]["keyEffect"] = {"id": named["KeyBurst"], "component": "ParticleSystem"}
     controller = comp(
         "PlayerController",
         playerAnimator={"id": figure_id, "component": "Animator"},
@@ -261,7 +319,7 @@ def player_rig(ids):
             comp("CapsuleCollider", center=[0, 0.9, 0], radius=0.35, height=1.8, isTrigger=True),
             controller,
         ],
-        "children": [figure, weapon] + pivots + [particle],
+        "children": [figure, weapon] + pivots + [particle] + effects,
     }
     add_player_hand_and_enemy_material(ids, root, figure, pole, controller, named)
     return root, named
