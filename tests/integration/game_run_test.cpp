@@ -110,8 +110,11 @@ TEST_F(GameRunTest, FromAFreshSaveThePilotWinsBothTutorialsAndTheFiveLevelsOfZon
     SCOPED_TRACE(run.lines[i]);
     EXPECT_EQ(entry["number"], levels[i].shown);
     EXPECT_EQ(entry["tutorial"], levels[i].where == "tutorial");
-    if (levels[i].where == "tutorial") EXPECT_TRUE(entry["zone"].is_null());
-    else EXPECT_EQ("zone " + std::to_string(entry["zone"].get<int>()), levels[i].where);
+    if (levels[i].where == "tutorial") {
+      EXPECT_TRUE(entry["zone"].is_null());
+    } else {
+      EXPECT_EQ("zone " + std::to_string(entry["zone"].get<int>()), levels[i].where);
+    }
     EXPECT_EQ(entry["result"], levels[i].won ? "won" : "lost");
     EXPECT_EQ(entry["coins"], levels[i].coins);
     EXPECT_NEAR(entry["seconds"].get<double>(), levels[i].seconds, 0.051);

@@ -44,7 +44,9 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     ASSERT_TRUE(r.report.is_object()) << "no readable report";
     ASSERT_EQ(r.report["levels"].size(), 7u) << r.run.out;
-    if (i == 0) EXPECT_EQ(r.run.lines.back(), "summary: 7 won, 0 lost") << r.run.out;
+    if (i == 0) {
+      EXPECT_EQ(r.run.lines.back(), "summary: 7 won, 0 lost") << r.run.out;
+    }
     for (const auto& [name, count] : r.report["counts"].items()) sums[name] += count.get<int64_t>();
   }
   for (const auto& folder : folders) std::filesystem::remove_all(folder);
