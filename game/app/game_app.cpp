@@ -37,8 +37,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 // A level that has not ended after this much game time never will: the run stops with an error.
 constexpr double kLevelTimeLimit = 600.0;
 
+}  // namespace
+
 // Class statics start each run as at program start.
-void ResetSharedState() {
+void GameApp::ResetSharedState() {
   GameplayManager::ResetSharedState();
   BruskPanelController::ResetSwitches();
   PlayerController::isDead = false;
@@ -47,6 +49,8 @@ void ResetSharedState() {
   WeaponSelectManager::addKey = false;
   PlayCounter::ResetAll();
 }
+
+namespace {
 
 void TraceLine(engine::World& world, const Pilot& pilot, std::ostream& err) {
   PlayerController* p = PlayerController::Main();

@@ -36,6 +36,9 @@ class GameApp {
   // Exit codes: 0 the run completed (lost levels included), 1 an error.
   static int Run(const GameOptions& options, std::ostream& out, std::ostream& err);
 
+  // The game's class statics (level counters, the runner's state, the tester
+  // switches, the event counts) back to how a new process starts them.
+  static void ResetSharedState();
   // Opens the services and registers the content types (once per process).
   static void OpenServices(const GameOptions& options, bool headless);
   // Loads the main scene into an empty world; false (with the reasons on `err`) if it does not load.

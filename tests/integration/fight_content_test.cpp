@@ -29,6 +29,7 @@
 #include "game/world/coin_collider.h"
 #include "services/scoped_services.h"
 #include "services/services.h"
+#include "shipped_session.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -47,12 +48,7 @@ using game::PlayCounter;
 class ShippedFight {
  public:
   ShippedFight() {
-    folder_ = services::MakeTempFolder("pellomar-fight");
-    game::GameOptions options;
-    options.saveFile = (folder_ / "save.db").string();
-    game::GameplayManager::ResetSharedState();
-    game::PlayerController::isDead = false;
-    game::GameApp::OpenServices(options, true);
+    folder_ = OpenShippedSession("pellomar-fight");
     std::ostringstream err;
     loaded_ = game::GameApp::LoadMainScene(driver_.world(), err);
     loadErrors_ = err.str();
@@ -61,9 +57,7 @@ class ShippedFight {
   }
   ~ShippedFight() {
     if (game::PlayerController* player = game::PlayerController::Main()) player->SetEnemyPhysicMaterial(true);
-    driver_.ResetWorld();
-    services::Services::Close();
-    std::filesystem::remove_all(folder_);
+    CloseShippedSession(driver_, folder_);
   }
   bool loaded() const { return loaded_; }
   const std::string& loadErrors() const { return loadErrors_; }

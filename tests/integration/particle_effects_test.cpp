@@ -12,6 +12,7 @@
 #include "game/weapons/weapon_collision.h"
 #include "services/scoped_services.h"
 #include "services/services.h"
+#include "shipped_session.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,7 @@ namespace {
 class ParticleEffectsTest : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = services::MakeTempFolder("pellomar-particles");
-    game::GameOptions options;
-    options.saveFile = (folder_ / "save.db").string();
-    game::GameplayManager::ResetSharedState();
-    game::PlayerController::isDead = false;
-    game::PlayCounter::ResetAll();
-    game::GameApp::OpenServices(options, true);
+    folder_ = OpenShippedSession("pellomar-particles");
     std::ostringstream err;
     ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
     driver_.Step();
@@ -39,11 +34,7 @@ class ParticleEffectsTest : public testing::Test {
     weapon_ = player_->mainWeapon->GetComponent<game::WeaponCollision>();
     ASSERT_NE(weapon_, nullptr);
   }
-  void TearDown() override {
-    driver_.ResetWorld();
-    services::Services::Close();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { CloseShippedSession(driver_, folder_); }
   // The pole's trigger meeting a pickup, as the physics step reports it.
   void Touch(engine::GameObject& pickup) {
     auto* collider = pickup.GetComponent<engine::Collider>();

@@ -21,6 +21,7 @@
 #include "game/shared/ui_links.h"
 #include "services/scoped_services.h"
 #include "services/services.h"
+#include "shipped_session.h"
 
 #include <gtest/gtest.h>
 
@@ -37,23 +38,14 @@ class PilotTest : public testing::Test {
   void SetUp() override { Open(); }
   // `coins`: the saved coin total the game starts with (a save from earlier play).
   void Open(int coins = 0) {
-    folder_ = services::MakeTempFolder("pellomar-pilot");
-    game::GameOptions options;
-    options.saveFile = (folder_ / "save.db").string();
-    game::GameplayManager::ResetSharedState();
-    game::PlayerController::isDead = false;
     // The store's controller is global: each test's game connects to its own store.
     game::IAPController::ResetStore();
-    game::GameApp::OpenServices(options, true);
+    folder_ = OpenShippedSession("pellomar-pilot");
     if (coins > 0) game::SaveLoad::SetInt("CoinSave", coins);
     std::ostringstream err;
     ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
   }
-  void TearDown() override {
-    driver_.ResetWorld();
-    services::Services::Close();
-    std::filesystem::remove_all(folder_);
-  }
+  void TearDown() override { CloseShippedSession(driver_, folder_); }
   void Run(game::Pilot& pilot, float seconds) {
     for (float t = 0; t < seconds; t += engine::HeadlessDriver::kDefaultFrame) {
       pilot.Update(driver_.world(), engine::HeadlessDriver::kDefaultFrame);

@@ -27,6 +27,7 @@
 #include "game/report/play_counter.h"
 #include "services/scoped_services.h"
 #include "services/services.h"
+#include "shipped_session.h"
 
 #include <gtest/gtest.h>
 
@@ -42,19 +43,11 @@ namespace {
 class RunScreens : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = services::MakeTempFolder("pellomar-screens");
-    game::GameOptions options;
-    options.saveFile = (folder_ / "save.db").string();
-    game::GameplayManager::ResetSharedState();
-    game::PlayerController::isDead = false;
-    game::PlayCounter::ResetAll();
-    game::GameApp::OpenServices(options, true);
+    folder_ = OpenShippedSession("pellomar-screens");
   }
   void TearDown() override {
     driver_.world().time().SetTimeScale(1.0f);
-    driver_.ResetWorld();
-    services::Services::Close();
-    std::filesystem::remove_all(folder_);
+    CloseShippedSession(driver_, folder_);
   }
   // Loads the shipped main scene over the save as the test has left it.
   void Load() {
