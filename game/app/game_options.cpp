@@ -66,6 +66,12 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
     parsed.exitCode = 2;
     return parsed;
   }
+  if (!o.reportFile.empty() && (!o.headless || !o.screenshotFile.empty())) {
+    // Only a headless run plays to an end that the report could tell.
+    err << "pellomar: --report needs --headless (and no --screenshot)\n" << "Run with --help for the options.\n";
+    parsed.exitCode = 2;
+    return parsed;
+  }
   if (!screen.empty()) ParseScreenSize(screen, &o.screenWidth, &o.screenHeight);
   parsed.run = true;
   return parsed;

@@ -176,6 +176,8 @@ TEST_F(GameRunTest, BadOptionsExitWithTwoAndSayWhy) {
       {"--tuning", (folder_ / "missing.json").string()},
       {"--seed"},
       {"--report", ""},
+      {"--report", (folder_ / "r.json").string()},
+      {"--headless", "--screenshot", (folder_ / "s.png").string(), "--report", (folder_ / "r.json").string()},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
