@@ -124,7 +124,7 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
   engine::World& world = driver.world();
   if (!LoadMainScene(world, err)) return 1;
 
-  Pilot pilot(options.seed);
+  Pilot pilot(options.seed, options.pilotSkill);
   LevelWatcher watcher;
   std::vector<LevelResult> played;
   // The report is written however the run ends, so a failed run still shows what happened.
@@ -185,7 +185,7 @@ int GameApp::RunWindow(const GameOptions& options, std::ostream& err) {
   window.frames = options.screenshotFile.empty() ? 0 : options.frames;
   window.screenshotPath = options.screenshotFile;
   if (!options.screenshotFile.empty()) window.fixedFrameSeconds = kFrame;
-  Pilot pilot(options.seed);
+  Pilot pilot(options.seed, options.pilotSkill);
   engine::World* w = world.get();
   if (options.autoplay) {
     // The window loop asks for its world once a frame, before the frame runs:

@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <ostream>
 
 namespace game {
@@ -23,6 +25,16 @@ bool ParseScreenSize(const std::string& text, int* width, int* height) {
   return true;
 }
 
+bool ParsePilotSkill(const std::string& text, float* skill) {
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return false;
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  // NaN fails both comparisons, so it is refused along with the rest.
+  if (end != text.c_str() + text.size() || !(value >= 0.0 && value <= 1.0)) return false;
+  *skill = static_cast<float>(value);
+  return true;
+}
+
 ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   ParsedOptions parsed;
   GameOptions& o = parsed.options;
@@ -36,6 +48,14 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
   app.add_option("--tuning", o.tuningFile, "Tuning file (default: none, every tuned value keeps its default)")
       ->check(CLI::ExistingFile);
   app.add_option("--seed", o.seed, "Seed for everything random, pilot included (default 1)");
+  std::string skill;
+  app.add_option("--pilot-skill", skill, "How well the pilot plays, 0 (late and scattered) to 1 (default, its best)")
+      ->check(CLI::Validator(
+          [](std::string& s) {
+            float value = 0.0f;
+            return ParsePilotSkill(s, &value) ? std::string() : std::string("expected a number from 0 to 1");
+          },
+          "0..1"));
   std::string screen;
   app.add_option("--screen", screen, "Screen size in pixels, WxH (default 540x960)")
       ->check(CLI::Validator(
@@ -72,6 +92,7 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
     parsed.exitCode = 2;
     return parsed;
   }
+  if (!skill.empty()) ParsePilotSkill(skill, &o.pilotSkill);
   if (!screen.empty()) ParseScreenSize(screen, &o.screenWidth, &o.screenHeight);
   parsed.run = true;
   return parsed;

@@ -18,6 +18,8 @@ struct GameOptions {
   // Empty: no tuning file, every tuned value keeps its default.
   std::string tuningFile;
   uint64_t seed = 1;
+  // How well the pilot plays, 0 (a beginner: late and scattered) to 1 (its best).
+  float pilotSkill = 1.0f;
   int screenWidth = 540;
   int screenHeight = 960;
   std::string screenshotFile;
@@ -38,6 +40,9 @@ struct ParsedOptions {
 };
 
 ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+// "0.6" into a pilot skill; false for anything but a plain number from 0 to 1.
+bool ParsePilotSkill(const std::string& text, float* skill);
 
 // "540x960" into its two numbers; false for anything else (sizes 16..8192).
 bool ParseScreenSize(const std::string& text, int* width, int* height);

@@ -127,7 +127,11 @@ const char* Pilot::ToString(Screen screen) {
   return "none";
 }
 
-Pilot::Pilot(uint64_t seed) : persona_(PilotPersona::FromSeed(seed)), random_(seed * 7919u + 17u) {}
+Pilot::Pilot(uint64_t seed, float skill)
+    : persona_(PilotPersona::FromSeed(seed)),
+      skill_(PilotSkill::FromLevel(skill)),
+      random_(seed * 7919u + 17u),
+      hand_(seed * 6271u + 29u) {}
 
 std::vector<Pilot::Shown> Pilot::ReadScreen(engine::World& world) {
   const engine::CanvasSystem* canvas = world.FindSystem<engine::CanvasSystem>();
@@ -164,7 +168,7 @@ void Pilot::Tap(engine::Input& input, const Shown& shown) {
   TapAt(input, Centre(*shown.button));
   tapped_.insert(&shown.button->gameObject());
   lastAction_ = "tap " + shown.button->gameObject().name();
-  buttonCooldown_ = kButtonPause;
+  buttonCooldown_ = kButtonPause + skill_.reactionSeconds;
   sinceTap_ = 0.0f;
 }
 
@@ -217,7 +221,7 @@ bool Pilot::AnswerButtons(engine::World& world, engine::Input& input, float fram
   if (!Any(shown, {ButtonRole::Start})) startPlanned_ = false;
   const bool known = screen != Screen::None && screen != Screen::Other;
   // A screen is answered once it has settled, and a moment after the last tap.
-  if (known && (buttonCooldown_ > 0.0f || screenSeconds_ < kButtonPause)) return true;
+  if (known && (buttonCooldown_ > 0.0f || screenSeconds_ < kButtonPause + skill_.reactionSeconds)) return true;
   if (buttonCooldown_ > 0.0f) return false;
   PlayerController* player = PlayerController::Main();
   paused_ = world.time().timeScale() <= 0.0f;
@@ -415,7 +419,7 @@ bool Pilot::TapFast(engine::World& world, engine::Input& input) {
   const engine::Vec2 at(world.screen().width * 0.5f, world.screen().height * 0.3f);
   TapAt(input, at);
   lastAction_ = "tap fast";
-  tapCooldown_ = kTapPause;
+  tapCooldown_ = kTapPause * skill_.tapPauseFactor;
   return true;
 }
 
@@ -455,26 +459,41 @@ std::optional<engine::Vec3> Pilot::TipPoint(engine::World& world) const {
 }
 
 void Pilot::Aim(engine::World& world, engine::Input& input, float frameSeconds) {
-  (void)frameSeconds;
   PlayerController* player = PlayerController::Main();
   engine::Camera* camera = engine::Camera::main(world);
   const bool running = player && player->running && !PlayerController::isDead;
   const std::optional<engine::Vec3> target = running ? TargetPoint(world) : std::nullopt;
   const std::optional<engine::Vec3> tip = running ? TipPoint(world) : std::nullopt;
+  aimClock_ += frameSeconds;
   if (!camera || !target || !tip) {
+    seen_.clear();
     ReleaseDrag(input);
     return;
   }
   const engine::Vec3 targetScreen = camera->WorldToScreenPoint(*target);
   const engine::Vec3 tipScreen = camera->WorldToScreenPoint(*tip);
   if (targetScreen.z <= 0.0f || tipScreen.z <= 0.0f) {
+    seen_.clear();
     ReleaseDrag(input);
     return;
   }
   const float width = static_cast<float>(world.screen().width);
   const float height = static_cast<float>(world.screen().height);
   lastAimError_ = engine::Vec2(targetScreen) - engine::Vec2(tipScreen);
-  engine::Vec2 move = lastAimError_ * kAimGain;
+  // What the pilot steers at: the figure where it showed a reaction time ago,
+  // missed by the hand's scatter. Until it has seen the figure that long it holds still.
+  seen_.emplace_back(aimClock_, engine::Vec2(targetScreen));
+  while (seen_.size() > 1 && aimClock_ - seen_[1].first >= skill_.reactionSeconds) seen_.pop_front();
+  const bool noticed = aimClock_ - seen_.front().first >= skill_.reactionSeconds;
+  if (skill_.scatterShare > 0.0f) {
+    scatterLeft_ -= frameSeconds;
+    if (scatterLeft_ <= 0.0f) {
+      scatter_ = hand_.InsideUnitCircle() * skill_.scatterShare * width;
+      scatterLeft_ = skill_.scatterHoldSeconds * hand_.Range(0.5f, 1.5f);
+    }
+  }
+  const engine::Vec2 steerError = seen_.front().second + scatter_ - engine::Vec2(tipScreen);
+  engine::Vec2 move = noticed ? steerError * kAimGain * skill_.gainFactor : engine::Vec2(0.0f);
   const float maxMove = kMaxMove * width;
   if (glm::length(move) > maxMove) move = glm::normalize(move) * maxMove;
   if (!dragging_) {

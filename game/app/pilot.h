@@ -7,13 +7,17 @@
 //
 // The seed makes the player: some look in the shop and buy a skin they can
 // afford, some take the offers on show, some buy the no-ads, nearly all
-// answer a fall with the revive (PilotPersona).
+// answer a fall with the revive (PilotPersona). The skill makes it play
+// better or worse: a weaker pilot acts later and aims with more scatter
+// (PilotSkill), still only through the pointer and the same for a seed.
 #include "engine/math/math.h"
 #include "engine/math/random.h"
 #include "game/app/button_role.h"
 #include "game/app/pilot_persona.h"
+#include "game/app/pilot_skill.h"
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <set>
 #include <string>
@@ -30,13 +34,15 @@ namespace game {
 
 class Pilot {
  public:
-  explicit Pilot(uint64_t seed);
+  // `skill`: 0 (a beginner) to 1 (its best, the default).
+  explicit Pilot(uint64_t seed, float skill = 1.0f);
 
   // Looks at the world as last drawn and queues this frame's pointer events
   // on its input. Call once per frame, before the frame runs.
   void Update(engine::World& world, float frameSeconds);
 
   const PilotPersona& persona() const { return persona_; }
+  const PilotSkill& skill() const { return skill_; }
   // What the pilot last did ("tap ReviveButton (revive)", "drag"), for logs and tests.
   const std::string& lastAction() const { return lastAction_; }
   // Screen pixels from the pole's tip to the point aimed at, when aiming.
@@ -76,7 +82,16 @@ class Pilot {
   std::optional<engine::Vec3> TipPoint(engine::World& world) const;
 
   PilotPersona persona_;
+  PilotSkill skill_;
   engine::Random random_;
+  // The hand's own stream: a weaker pilot's scatter leaves the choices above as they were.
+  engine::Random hand_;
+  // Where the aimed-at figure showed on screen lately (game clock, pixels): a
+  // pilot that reacts late steers at where it was a moment ago.
+  std::deque<std::pair<float, engine::Vec2>> seen_;
+  float aimClock_ = 0.0f;
+  engine::Vec2 scatter_{0.0f};
+  float scatterLeft_ = 0.0f;
   // Seconds before the next tap on a button, so panels get time to show.
   float buttonCooldown_ = 0.0f;
   float tapCooldown_ = 0.0f;

@@ -32,6 +32,7 @@ using engine::Vec3;
 
 namespace {
 const PlayCounter kThrowsAtPlayer{"enemy.throwAtPlayer"};
+const PlayCounter kCalledForward{"enemy.calledForward"};
 }  // namespace
 
 void EnemyController::Limb::VisitFields(engine::FieldVisitor& v) {
@@ -154,6 +155,7 @@ void EnemyController::OnTriggerEnter(engine::Collider& other) {
 // --- activation and walking ---------------------------------------------------
 
 void EnemyController::Activate(engine::Rigidbody* targetBody) {
+  activated = true;
   if (animationBody) animationBody->SetConstraints(rigidbodyConstraints);
   SetActiveMovement(targetBody, true);
   SetActiveRagdoll();
@@ -174,6 +176,12 @@ void EnemyController::Activate(engine::Rigidbody* targetBody) {
   if (alwaysRagdoll) translationPower = 0.0f;
   if (IsThrower()) Throw();
   ActivateHealthBar();
+}
+
+void EnemyController::ComeForward(engine::Rigidbody* runnerBody) {
+  if (activated || isDead || !runnerBody) return;
+  kCalledForward.Add();
+  Activate(runnerBody);
 }
 
 void EnemyController::SetActiveMovement(engine::Rigidbody* targetBody, bool move) {

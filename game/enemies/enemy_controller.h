@@ -146,6 +146,7 @@ class EnemyController : public engine::Behaviour {
   float reachTime = 1.0f;
   float upSpeed = 0.0f;
   CameraStatus cameraStatus = CameraStatus::Target;  // run time
+  bool activated = false;                 // run time: Activate has run at least once
 
   // --- lifecycle ---
   void Awake() override;
@@ -158,6 +159,9 @@ class EnemyController : public engine::Behaviour {
 
   // --- activation and walking (enemy_controller.cpp) ---
   void Activate(engine::Rigidbody* targetBody);
+  // The runner has stood before this enemy a while: one still dormant wakes
+  // and comes at it as if its trigger had met it. Does nothing to the dead or the awake.
+  void ComeForward(engine::Rigidbody* runnerBody);
   void SetActiveMovement(engine::Rigidbody* targetBody, bool move);
   bool IsThrower() const { return static_cast<bool>(throwObject); }
   void Throw();

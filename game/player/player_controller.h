@@ -156,6 +156,9 @@ class PlayerController : public engine::Behaviour {
  private:
   engine::Routine CharacterMovement();
   engine::Routine ChargeMovement();
+  // A stop before enemies after `standing` seconds: dormant ones within reach
+  // are called forward, and a stop gone on too long moves on past them.
+  void KeepStopShort(MapController& map, engine::Rigidbody* body, const engine::Vec3& at, float standing);
   engine::Routine SlowMotionStart();
   engine::Routine ChargeRoutine();
   engine::Routine WeaponMovement();

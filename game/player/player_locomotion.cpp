@@ -7,11 +7,18 @@
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
 #include "game/player/player_motion.h"
+#include "game/report/play_counter.h"
 #include "game/world/map_controller.h"
 
 #include <cmath>
 
 namespace game {
+
+namespace {
+// The longest the runner stood still in one go, in tenths of a second (the report shows seconds).
+const PlayCounter kLongestStopTenths{"runner.longestStopTenths"};
+const PlayCounter kMovedOn{"runner.movedOn"};
+}  // namespace
 
 void PlayerController::SetCharacterMovement(MovementType type, float newSpeed) {
   if (characterMovementRoutine) StopRoutine(characterMovementRoutine);
@@ -38,6 +45,7 @@ engine::Routine PlayerController::CharacterMovement() {
   float turnRate = 0.0f;
   engine::Vec3 routeTarget = map->movementPositions.front();
   float currentSpeed = 0.0f;
+  float standing = 0.0f;
 
   while (true) {
     co_await engine::WaitFixedStep{};
@@ -75,6 +83,9 @@ engine::Routine PlayerController::CharacterMovement() {
     // 2. Speed.
     currentSpeed = motion::RunSpeedStep(currentSpeed, speed, static_cast<bool>(overrideEnemy), canMove, targetDistance,
                                         stopDistance, speedUpPerSec, speedDownPerSec, step);
+    standing = motion::StandingStep(standing, currentSpeed, step);
+    kLongestStopTenths.Max(static_cast<int64_t>(standing * 10.0f));
+    if (target && targetDistance <= stopDistance) KeepStopShort(*map, body, characterPosition, standing);
 
     // 3. Move towards the route target.
     const engine::Vec3 m = engine::SafeNormalize(routeTarget - position);
@@ -99,6 +110,27 @@ engine::Routine PlayerController::CharacterMovement() {
     turnRate = motion::TurnRateStep(turnRate, engine::Angle(g, v), angleUpPerSec, angleSpeed, step);
     body->MoveRotation(engine::RotateTowards(rotation, goal, turnRate * step));
   }
+}
+
+void PlayerController::KeepStopShort(MapController& map, engine::Rigidbody* body, const engine::Vec3& at,
+                                     float standing) {
+  const motion::StopCall call = motion::AtStop(standing);
+  if (call == motion::StopCall::Wait) return;
+  const float reach = call == motion::StopCall::MoveOn ? stopDistance * motion::kMoveOnReach : stopDistance;
+  bool movedOn = false;
+  for (size_t i = 0; i < map.enemies.size(); ++i) {
+    EnemyController* enemy = map.enemies[i].get();
+    if (!enemy || enemy->isDead || enemy->cameraStatus != EnemyController::CameraStatus::Target) continue;
+    if (glm::distance(enemy->transform().position(), at) > reach) continue;
+    if (call == motion::StopCall::CallForward) {
+      enemy->ComeForward(body);
+    } else {
+      // Past it: the runner no longer stops for it, and running past it finishes it as usual.
+      enemy->cameraStatus = EnemyController::CameraStatus::Deactivated;
+      movedOn = true;
+    }
+  }
+  if (movedOn) kMovedOn.Add();
 }
 
 engine::Routine PlayerController::ChargeMovement() {

@@ -27,6 +27,33 @@ inline float RunSpeedStep(float current, float topSpeed, bool overridePresent, b
   return engine::Clamp(current, 0.0f, std::max(topSpeed, 0.0f));
 }
 
+// --- the stops ----------------------------------------------------------------
+
+// Below this speed (units per second) the runner counts as standing still.
+inline constexpr float kStandingSpeed = 0.1f;
+// A stop before enemies is kept short: after this long standing, enemies still
+// dormant within reach wake and come at the runner...
+inline constexpr float kCallForwardSeconds = 1.5f;
+// ... and after this long the runner moves on past those it stopped for.
+inline constexpr float kMoveOnSeconds = 4.5f;
+// Enemies within this many times stopDistance are moved on from together, so
+// the next one a step further does not stop the runner at once again.
+inline constexpr float kMoveOnReach = 1.5f;
+
+// Seconds stood still after one step: they grow while the speed is below
+// kStandingSpeed and start again from 0 once the runner moves.
+inline float StandingStep(float standing, float currentSpeed, float step) {
+  return currentSpeed < kStandingSpeed ? standing + step : 0.0f;
+}
+
+// What a stop before enemies calls for after `standing` seconds.
+enum class StopCall { Wait, CallForward, MoveOn };
+inline StopCall AtStop(float standing) {
+  if (standing >= kMoveOnSeconds) return StopCall::MoveOn;
+  if (standing >= kCallForwardSeconds) return StopCall::CallForward;
+  return StopCall::Wait;
+}
+
 // The direction the running character wants to face: towards `toward`
 // (enemy or route target, relative to the character) flattened, its sideways
 // part damped, and never behind the character.

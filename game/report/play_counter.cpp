@@ -38,6 +38,11 @@ PlayCounter::PlayCounter(std::string_view name) : slot_(SlotFor(name)) {}
 // The game runs on one thread; the lock is left to naming and snapshots.
 void PlayCounter::Add(int64_t amount) const { Table().values[slot_] += amount; }
 
+void PlayCounter::Max(int64_t value) const {
+  int64_t& slot = Table().values[slot_];
+  if (value > slot) slot = value;
+}
+
 int64_t PlayCounter::Value() const { return Table().values[slot_]; }
 
 const std::string& PlayCounter::Name() const { return Table().names[slot_]; }

@@ -7,7 +7,10 @@
 //   kShoves.Add();
 //
 // so the hot path adds to a slot and never formats or looks up a string.
-// Names are "subject.event" ("weapon.shove", "powerUp.used.Whip").
+// Names are "subject.event" ("weapon.shove", "powerUp.used.Whip"). A name
+// ending in "Tenths" holds tenths of a unit, and the report also shows it whole
+// under the name without that ending ("runner.longestStopTenths" 43 is
+// "runner.longestStop" 4.3).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,6 +23,8 @@ class PlayCounter {
   explicit PlayCounter(std::string_view name);
 
   void Add(int64_t amount = 1) const;
+  // Keeps the larger of the count and `value`: for a record, such as the longest stop.
+  void Max(int64_t value) const;
   int64_t Value() const;
   const std::string& Name() const;
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 namespace game {
 
@@ -25,7 +26,13 @@ std::string FormatPlayReport(const std::vector<LevelResult>& levels) {
     report["levels"].push_back(std::move(level));
   }
   report["counts"] = nlohmann::ordered_json::object();
-  for (const auto& [name, count] : PlayCounter::Snapshot()) report["counts"][name] = count;
+  constexpr std::string_view kTenths = "Tenths";
+  for (const auto& [name, count] : PlayCounter::Snapshot()) {
+    report["counts"][name] = count;
+    // Tenths are shown in whole units too, under the name without the ending.
+    if (name.size() > kTenths.size() && name.compare(name.size() - kTenths.size(), kTenths.size(), kTenths) == 0)
+      report["counts"][name.substr(0, name.size() - kTenths.size())] = static_cast<double>(count) / 10.0;
+  }
   return report.dump(2) + "\n";
 }
 

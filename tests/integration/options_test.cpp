@@ -72,6 +72,33 @@ TEST(Options, ScreenSizes) {
   }
 }
 
+TEST(Options, PilotSkillIsANumberFromZeroToOneAndAnythingElseIsRefusedWithTheReason) {
+  EXPECT_EQ(Parse({}).options.pilotSkill, 1.0f);
+  struct Case {
+    const char* text;
+    bool ok;
+    float skill;
+  };
+  const Case cases[] = {{"0", true, 0.0f},     {"1", true, 1.0f},      {"0.3", true, 0.3f},  {".6", true, 0.6f},
+                        {"1e-1", true, 0.1f},  {"1.01", false, 0.0f},  {"-0.1", false, 0.0f}, {"nan", false, 0.0f},
+                        {"inf", false, 0.0f},  {"half", false, 0.0f},  {"0.5x", false, 0.0f}, {"", false, 0.0f},
+                        {" 0.5", false, 0.0f}};
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"pellomar", "--pilot-skill", c.text};
+    std::vector<const char*> argv;
+    for (const std::string& a : args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const game::ParsedOptions p = game::ParseGameOptions(static_cast<int>(argv.size()), argv.data(), out, err);
+    EXPECT_EQ(p.run, c.ok) << "'" << c.text << "'";
+    if (c.ok) {
+      EXPECT_FLOAT_EQ(p.options.pilotSkill, c.skill) << c.text;
+    } else {
+      EXPECT_EQ(p.exitCode, 2) << "'" << c.text << "'";
+      EXPECT_NE(err.str().find("from 0 to 1"), std::string::npos) << "'" << c.text << "': " << err.str();
+    }
+  }
+}
+
 TEST(Options, LevelLinesReadAsTheRunPrintsThem) {
   game::LevelResult r;
   r.shownNumber = 3;

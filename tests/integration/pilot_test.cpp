@@ -11,6 +11,7 @@
 #include "game/app/game_app.h"
 #include "game/app/level_watcher.h"
 #include "game/app/pilot.h"
+#include "game/app/pilot_skill.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
 #include "game/gameplay/tutorial_power_up_controller.h"
@@ -25,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <optional>
@@ -88,6 +91,75 @@ TEST_F(PilotTest, TapsTheStartButtonThenDragsTowardsTheFirstEnemy) {
     dragged = game::InputManager::delta != engine::Vec2(0.0f);
   }
   EXPECT_TRUE(dragged) << "last action: " << pilot.lastAction();
+}
+
+// What a pilot of a given skill did in the first half minute of play.
+struct SkillRun {
+  float medianAimError = 0.0f;  // screen pixels from the tip to the enemy aimed at, while dragging
+  size_t aimedFrames = 0;
+  int64_t killed = 0;
+  float furthest = 0.0f;        // the runner's furthest point down the track
+};
+
+SkillRun PlayAtSkill(float skill) {
+  const std::filesystem::path folder = OpenShippedSession("pellomar-skill");
+  engine::HeadlessDriver driver{1, 540, 960};
+  std::ostringstream err;
+  SkillRun r;
+  if (!game::GameApp::LoadMainScene(driver.world(), err)) {
+    ADD_FAILURE() << err.str();
+    CloseShippedSession(driver, folder);
+    return r;
+  }
+  game::Pilot pilot(1, skill);
+  std::vector<float> errors;
+  for (float t = 0; t < 30.0f; t += engine::HeadlessDriver::kDefaultFrame) {
+    pilot.Update(driver.world(), engine::HeadlessDriver::kDefaultFrame);
+    driver.Step();
+    if (pilot.lastAction() == "drag") errors.push_back(glm::length(pilot.lastAimError()));
+    if (game::PlayerController* player = game::PlayerController::Main())
+      r.furthest = std::max(r.furthest, player->transform().position().z);
+  }
+  r.aimedFrames = errors.size();
+  if (!errors.empty()) {
+    std::nth_element(errors.begin(), errors.begin() + errors.size() / 2, errors.end());
+    r.medianAimError = errors[errors.size() / 2];
+  }
+  r.killed = game::PlayCounter::ValueOf("enemy.killed");
+  CloseShippedSession(driver, folder);
+  return r;
+}
+
+TEST(PilotSkill, AWeakerPilotAimsWorseButStillPlaysTheSameWayForASeed) {
+  const SkillRun best = PlayAtSkill(1.0f);
+  const SkillRun weak = PlayAtSkill(0.3f);
+  const SkillRun again = PlayAtSkill(0.3f);
+  ASSERT_GT(best.aimedFrames, 100u);
+  ASSERT_GT(weak.aimedFrames, 100u);
+  EXPECT_GT(weak.medianAimError, best.medianAimError * 1.3f)
+      << "best " << best.medianAimError << " px, weak " << weak.medianAimError << " px";
+  // Still a game: the weak pilot gets down the track and knocks enemies over.
+  EXPECT_GT(weak.furthest, 30.0f);
+  EXPECT_GT(weak.killed, 0);
+  EXPECT_EQ(again.medianAimError, weak.medianAimError);
+  EXPECT_EQ(again.killed, weak.killed);
+}
+
+TEST(PilotSkill, FiguresGrowWorseAsTheSkillFallsAndOddLevelsAreHeld) {
+  const game::PilotSkill best = game::PilotSkill::FromLevel(1.0f);
+  EXPECT_EQ(best.reactionSeconds, 0.0f);
+  EXPECT_EQ(best.scatterShare, 0.0f);
+  EXPECT_EQ(best.gainFactor, 1.0f);
+  EXPECT_EQ(best.tapPauseFactor, 1.0f);
+  const game::PilotSkill mid = game::PilotSkill::FromLevel(0.6f);
+  const game::PilotSkill low = game::PilotSkill::FromLevel(0.0f);
+  EXPECT_LT(mid.reactionSeconds, low.reactionSeconds);
+  EXPECT_LT(mid.scatterShare, low.scatterShare);
+  EXPECT_GT(mid.gainFactor, low.gainFactor);
+  EXPECT_LT(mid.tapPauseFactor, low.tapPauseFactor);
+  EXPECT_EQ(game::PilotSkill::FromLevel(-3.0f).level, 0.0f);
+  EXPECT_EQ(game::PilotSkill::FromLevel(7.0f).level, 1.0f);
+  EXPECT_EQ(game::PilotSkill::FromLevel(std::nanf("")).level, 1.0f);
 }
 
 TEST(PilotReading, FiguresAndLabelsAreReadAsAPlayerReadsThem) {

@@ -1,7 +1,8 @@
 // What a played game reaches: three pilots (seeds 1, 2 and 3) play seven
 // levels each from a fresh save, and between them every event the game counts
 // for its play report happens at least once; seed 1 wins every level, a death
-// answered by a revive included.
+// answered by a revive included. A weak pilot gets through the same seven
+// levels without dead time: no level drags on, and no stop lasts long.
 #include "game_process.h"
 #include "services/scoped_services.h"
 
@@ -19,11 +20,11 @@ struct SeedRun {
   nlohmann::json report;
 };
 
-SeedRun PlaySeed(int seed, const std::filesystem::path& folder) {
+SeedRun PlaySeed(int seed, const std::filesystem::path& folder, const char* skill = "1") {
   SeedRun r;
   const std::filesystem::path report = folder / "report.json";
-  r.run = RunGame({"--headless", "--autoplay", "--levels", "7", "--seed", std::to_string(seed), "--save",
-                   (folder / "save.db").string(), "--report", report.string()},
+  r.run = RunGame({"--headless", "--autoplay", "--levels", "7", "--seed", std::to_string(seed), "--pilot-skill", skill,
+                   "--save", (folder / "save.db").string(), "--report", report.string()},
                   folder);
   std::ifstream file(report);
   if (file) r.report = nlohmann::json::parse(file, nullptr, false);
@@ -35,7 +36,7 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
   std::vector<std::future<SeedRun>> runs;
   for (int seed = 1; seed <= 3; ++seed) {
     folders.push_back(services::MakeTempFolder("pellomar-accept"));
-    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back()));
+    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back(), "1"));
   }
   std::map<std::string, int64_t> sums;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -59,6 +60,20 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "ad.rewarded",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
+}
+
+TEST(PlayReportAcceptance, AWeakPilotsLevelsEndWithinAMinuteAndNoStopLastsLong) {
+  const std::filesystem::path folder = services::MakeTempFolder("pellomar-weak");
+  const SeedRun r = PlaySeed(1, folder, "0.3");
+  std::filesystem::remove_all(folder);
+  ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+  ASSERT_TRUE(r.report.is_object()) << "no readable report";
+  ASSERT_EQ(r.report["levels"].size(), 7u) << r.run.out;
+  for (const auto& level : r.report["levels"]) EXPECT_LE(level["seconds"].get<double>(), 60.0) << level.dump();
+  ASSERT_TRUE(r.report["counts"].contains("runner.longestStop"));
+  const double longest = r.report["counts"]["runner.longestStop"].get<double>();
+  EXPECT_GT(longest, 0.0) << "the runner stops for enemies at some point";
+  EXPECT_LT(longest, 8.0);
 }
 
 }  // namespace

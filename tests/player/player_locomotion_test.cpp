@@ -2,6 +2,9 @@
 // past, the charge run, the slow motion and the tap-fast charge.
 #include "player_fixture.h"
 
+#include "game/player/player_motion.h"
+#include "game/report/play_counter.h"
+
 namespace player_test {
 namespace {
 
@@ -91,6 +94,33 @@ TEST(Locomotion, AnOverrideBrakesARunningCharacterUntilItsStatusChanges) {
   rig.enemies[0]->cameraStatus = Status::Deactivated;
   rig.Steps(5);
   EXPECT_GT(Z(rig), before + 1e-3f);
+}
+
+TEST(Locomotion, AStopBeforeAnEnemyLeftStandingCallsItForwardThenMovesOnPastIt) {
+  game::PlayCounter::ResetAll();
+  PlayerRig rig(Level({{0, 0, 100}}, {{{0.0f, 0.0f, 2.5f}, Status::Target}}));
+  EnemyController& enemy = *rig.enemies[0];
+  StartRun(rig);
+  const int callForward = static_cast<int>(game::motion::kCallForwardSeconds / kStep);
+  const int moveOn = static_cast<int>(game::motion::kMoveOnSeconds / kStep);
+  rig.Steps(callForward - 5);
+  EXPECT_NEAR(Z(rig), 0.0f, 1e-4f);
+  EXPECT_FALSE(enemy.activated) << "woken too soon";
+  rig.Steps(10);
+  EXPECT_TRUE(enemy.activated) << "a dormant enemy in reach is woken, as if its trigger had met the runner";
+  EXPECT_EQ(enemy.cameraStatus, Status::Target);
+  rig.Steps(moveOn - callForward - 10);
+  EXPECT_NEAR(Z(rig), 0.0f, 1e-4f) << "still standing just before it moves on";
+  rig.Steps(10);
+  EXPECT_EQ(enemy.cameraStatus, Status::Deactivated);
+  rig.Steps(100);
+  EXPECT_GT(Z(rig), 3.0f);
+  EXPECT_TRUE(enemy.isDead) << "run past, as any enemy the runner passes";
+  // The whole stop, about kMoveOnSeconds, is the longest one.
+  const int64_t longest = game::PlayCounter::ValueOf("runner.longestStopTenths");
+  EXPECT_GE(longest, static_cast<int64_t>(game::motion::kMoveOnSeconds * 10.0f) - 1);
+  EXPECT_LE(longest, static_cast<int64_t>(game::motion::kMoveOnSeconds * 10.0f) + 2);
+  EXPECT_EQ(game::PlayCounter::ValueOf("runner.movedOn"), 1);
 }
 
 TEST(Locomotion, KillsEveryEnemyAtOrBehindTheCharacter) {

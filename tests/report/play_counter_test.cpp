@@ -35,6 +35,25 @@ TEST(PlayCounter, ANamedEventShowsInTheReportEvenAtZeroAndResetKeepsTheName) {
   EXPECT_EQ(report["counts"]["test.busy"], 1);
 }
 
+TEST(PlayCounter, AMaxKeepsTheLargestValueGivenAndResetsWithTheRest) {
+  game::PlayCounter::ResetAll();
+  const game::PlayCounter longest{"test.longest"};
+  for (int64_t value : {3, 9, 4, 9, 0}) longest.Max(value);
+  EXPECT_EQ(longest.Value(), 9);
+  game::PlayCounter::ResetAll();
+  longest.Max(2);
+  EXPECT_EQ(longest.Value(), 2);
+}
+
+TEST(PlayReport, TenthsAreAlsoShownInWholeUnitsUnderTheShorterName) {
+  game::PlayCounter::ResetAll();
+  const game::PlayCounter stop{"test.stopTenths"};
+  stop.Max(43);
+  const nlohmann::json report = nlohmann::json::parse(game::FormatPlayReport({}));
+  EXPECT_EQ(report["counts"]["test.stopTenths"], 43);
+  EXPECT_DOUBLE_EQ(report["counts"]["test.stop"].get<double>(), 4.3);
+}
+
 TEST(PlayReport, EachLevelTellsItsNumberZoneResultSecondsAndCoins) {
   game::LevelResult tutorial;
   tutorial.tutorial = true;
