@@ -138,7 +138,8 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
   int won = 0, lost = 0, frames = 0;
   // PELLOMAR_TRACE=1: one line a second about the runner, for tuning levels.
   const bool trace = std::getenv("PELLOMAR_TRACE") != nullptr;
-  if (trace && options.autoplay) err << "pilot plays as: " << pilot.persona().Describe() << "\n";
+  if (trace && options.autoplay)
+    err << "pilot plays as: " << pilot.persona().Describe() << fmt::format(" skill {:.2f}", pilot.skill().level) << "\n";
   const auto wallStart = std::chrono::steady_clock::now();
   double simulated = 0.0;
   for (;;) {

@@ -176,6 +176,9 @@ TEST_F(GameRunTest, BadOptionsExitWithTwoAndSayWhy) {
       {"--tuning", (folder_ / "missing.json").string()},
       {"--seed"},
       {"--report", ""},
+      {"--pilot-skill", "1.5"},
+      {"--pilot-skill", "-0.2"},
+      {"--pilot-skill", "good"},
       {"--report", (folder_ / "r.json").string()},
       {"--headless", "--screenshot", (folder_ / "s.png").string(), "--report", (folder_ / "r.json").string()},
   };
