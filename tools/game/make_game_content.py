@@ -1027,9 +1027,33 @@ def author_screen_layout(objects, ids):
     set_rect(find_node(chest, "Gifts"), pos=(0, -50))
     set_rect(find_node(chest, "MoreKeys"), pos=(0, -590))
 
+    author_zone_progress(hud, ids)
+
     gm = component_of(by_name["Gameplay"], "GameplayManager")["fields"]
     gm["powerUpStartDefault"] = POWER_UP_START_LEVEL
     gm["powerUpIntervalDefault"] = POWER_UP_LEVEL_INTERVAL
+
+
+def author_zone_progress(hud, ids):
+    """The zone display reads as a road through the zone to its boss: a dark
+    pill holds the zone's picture at the start, one numbered dot a level (the
+    InformationController colours them: done, current, to come) and the
+    boss's picture at the end, labelled as the boss."""
+    zone = find_node(hud, "ZoneDisplay")
+    # The rounded pictures' corners are 18 sprite pixels: drawn 55 units wide,
+    # the pill's ends are half circles; drawn 40 wide, an 80-unit dot is round.
+    zone["components"].append(image("Panel", rgb((20, 24, 40), 0.55), type="Sliced", spriteBorder=[18] * 4,
+                                    borderScale=55 / 18))
+    markers = [c for c in zone["children"] if c["name"].startswith("Marker")]
+    for i, m in enumerate(markers):
+        fields = component_of(m, "Image")["fields"]
+        fields.update(type="Sliced", spriteBorder=[18] * 4, borderScale=40 / 18)
+        set_rect(m, (80, 80), (-220 + 110 * i, 0))
+        m.setdefault("children", []).append(obj(ids, "Number", [rect(stretch=True), text(str(i + 1), 46)]))
+    boss = find_node(zone, "NextZone")
+    boss.setdefault("children", []).append(obj(ids, "BossLabel", [rect((150, 50), (0, -82)),
+                                                                  text("BOSS", 44, rgb((255, 90, 70)))]))
+    set_rect(find_node(hud, "Hint"), pos=(0, -560))
 
 
 # --- the fight's tuning on the gameplay manager ---------------------------------
