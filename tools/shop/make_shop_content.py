@@ -382,7 +382,7 @@ def multiplier_bar():
     # the label's child, so it shares the label's depth correction (the row
     # tool stretches the bar and corrects the label alone), and drawn first,
     # being the farther of the two.
-    label_size = 0.27  # 1.08 m tall letters on a 4 m wide bar
+    label_size = 0.23  # 0.92 m tall letters: big, yet clear of the next bar's label from the throw view
     shadow = t.node("shadow", "Shadow", [comp("TextMesh", text="1X", fontSize=40, characterSize=label_size,
                                               anchor="LowerCenter", color=[1, 1, 1, 0.85])],
                     position=[0.03, -0.04, 0.02], scale=[1.08, 1.08, 1])
