@@ -75,8 +75,10 @@ const char* const kAllPanels[] = {
     SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "ChestPanel"};
 
 const ScreenState kScreens[] = {
-    {"start", {"Canvas/StartGroup"}},
-    {"hud", {}},
+    // The level progress shows in normal levels (a tutorial level hides it).
+    {"start", {"Canvas/StartGroup", "Canvas/LevelProgress"}},
+    {"hud", {"Canvas/LevelProgress"}},
+    {"throw", {"Canvas/LevelProgress", "Canvas/TapFastPanel", "Canvas/ChargeIndicator"}},
     {"power-up offer", {"Canvas/PowerUpPanel", "Canvas/PowerUpPanel/PowerUpCloseSmallButton"}},
     {"power-up offer with the big close", {"Canvas/PowerUpPanel", "Canvas/PowerUpPanel/PowerUpCloseButton"}},
     {"victory", {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/BoxGroup", SHOP_CANVAS "VictoryPanel/PrizeButtons"}},
