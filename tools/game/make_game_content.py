@@ -926,10 +926,10 @@ SLICED = {SHOP_SPRITES + "Button": (26, 1.4), SHOP_SPRITES + "Panel": (20, 1.2)}
 HUD_TOP_ROW = 100
 LEVEL_PROGRESS_ROW = 235
 ZONE_ROW = 370
-# The power-up offer's tuned spacing: from the second level on, every second
-# level, so the offer stays something to look forward to.
-POWER_UP_START_LEVEL = 2
-POWER_UP_LEVEL_INTERVAL = 2
+# The power-up offer's tuned spacing: at the first normal level, then every
+# fourth level (1, 5, 9 ...), so the offer is a treat rather than a routine.
+POWER_UP_START_LEVEL = 1
+POWER_UP_LEVEL_INTERVAL = 4
 
 
 def walk(node):
