@@ -99,7 +99,8 @@ const ScreenState kScreens[] = {
 struct ScreenSize {
   int w, h;
 };
-const ScreenSize kSizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1440, 3200}, {1920, 1080}};
+// Portrait phones from small to tall, a narrow window, and a landscape window.
+const ScreenSize kSizes[] = {{360, 640}, {540, 960}, {1080, 1920}, {1440, 3200}, {360, 1000}, {1920, 1080}};
 
 class ScreenLayout : public testing::Test {
  protected:
