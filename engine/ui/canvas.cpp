@@ -5,6 +5,8 @@
 #include "engine/ui/canvas_system.h"
 #include "engine/ui/rect_transform.h"
 
+#include <algorithm>
+
 namespace engine {
 
 float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
@@ -14,19 +16,26 @@ float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match) {
   return std::exp2(lw + (lh - lw) * Clamp01(match));
 }
 
+float Canvas::ScaleFor(Vec2 screen, Vec2 reference, float match, ScaleMode mode) {
+  if (mode == ScaleMode::MatchWidthOrHeight) return ScaleFor(screen, reference, match);
+  if (reference.x <= 0.0f || reference.y <= 0.0f || screen.x <= 0.0f || screen.y <= 0.0f) return 1.0f;
+  return std::min(screen.x / reference.x, screen.y / reference.y);
+}
+
 void Canvas::Awake() {
   if (!GetComponent<RectTransform>()) gameObject().AddComponent<RectTransform>();
 }
 
 void Canvas::VisitFields(FieldVisitor& v) {
   v.Field("referenceResolution", referenceResolution);
+  v.Field("screenMatchMode", screenMatchMode);
   v.Field("matchWidthOrHeight", matchWidthOrHeight);
   v.Field("sortingOrder", sortingOrder);
 }
 
 void Canvas::Layout(int w, int h) {
   const Vec2 screen(static_cast<float>(w), static_cast<float>(h));
-  scaleFactor_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight);
+  scaleFactor_ = ScaleFor(screen, referenceResolution, matchWidthOrHeight, screenMatchMode);
   RectTransform* root = GetComponent<RectTransform>();
   if (!root) return;
   Transform& t = transform();

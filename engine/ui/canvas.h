@@ -13,6 +13,9 @@ class Canvas final : public Component {
   ENGINE_COMPONENT(Canvas)
 
  public:
+  enum class ScaleMode { MatchWidthOrHeight, Expand };
+
+  ScaleMode screenMatchMode = ScaleMode::MatchWidthOrHeight;
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.0f;
   int sortingOrder = 0;
@@ -20,6 +23,7 @@ class Canvas final : public Component {
   // Canvas units to pixels for the current screen.
   float scaleFactor() const { return scaleFactor_; }
   static float ScaleFor(Vec2 screen, Vec2 reference, float match);
+  static float ScaleFor(Vec2 screen, Vec2 reference, float match, ScaleMode mode);
 
   void Awake() override;
   void VisitFields(FieldVisitor& v) override;
@@ -31,5 +35,8 @@ class Canvas final : public Component {
   void OnEffectiveChanged(bool active) override;
   float scaleFactor_ = 1.0f;
 };
+
+ENGINE_ENUM_NAMES(Canvas::ScaleMode, {Canvas::ScaleMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+                  {Canvas::ScaleMode::Expand, "Expand"})
 
 }  // namespace engine

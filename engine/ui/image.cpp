@@ -1,5 +1,6 @@
 #include "engine/ui/image.h"
 
+#include "engine/log/log.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/rect_transform.h"
 
@@ -15,7 +16,17 @@ void Image::VisitFields(FieldVisitor& v) {
   v.Field("fillOrigin", fillOrigin);
   v.Field("fillClockwise", fillClockwise);
   v.Field("fillAmount", fillAmount_);
+  v.Field("spriteBorder", spriteBorder);
+  v.Field("borderScale", borderScale);
   SetFillAmount(fillAmount_);
+  bool broken = !std::isfinite(borderScale) || borderScale < 0.0f;
+  for (int i = 0; i < 4; ++i) broken = broken || !std::isfinite(spriteBorder[i]) || spriteBorder[i] < 0.0f;
+  if (broken) {
+    log::Warn("image: sliced border {} x {} refused (must be finite, not negative); drawn without corners",
+              spriteBorder.x, borderScale);
+    spriteBorder = Vec4(0.0f);
+    borderScale = 1.0f;
+  }
 }
 
 namespace {
@@ -47,6 +58,41 @@ const Texture* Image::Populate(std::vector<DynamicVertex>& out, const Vec4& tint
     const DynamicVertex a = V(lo), b = V({lo.x, hi.y}), d = V(hi), e = V({hi.x, lo.y});
     out.insert(out.end(), {a, b, d, a, d, e});
   };
+
+  if (type == Type::Sliced) {
+    // Three columns and three rows: the border's widths in canvas units, shrunk
+    // together when the rectangle is narrower than both borders.
+    const Vec2 px(std::max(s.rect.z, 1.0f), std::max(s.rect.w, 1.0f));
+    auto cuts = [&](float lo, float hi, float extent, float texExtent, float posOut[4], float uvOut[4]) {
+      float a = lo * borderScale, b = hi * borderScale;
+      if (a + b > extent && a + b > 0.0f) {
+        const float k = extent / (a + b);
+        a *= k;
+        b *= k;
+      }
+      const float f[4] = {0.0f, extent > 0.0f ? a / extent : 0.0f, extent > 0.0f ? 1.0f - b / extent : 1.0f, 1.0f};
+      const float g[4] = {0.0f, std::min(lo / texExtent, 1.0f), std::max(1.0f - hi / texExtent, 0.0f), 1.0f};
+      for (int i = 0; i < 4; ++i) {
+        posOut[i] = f[i];
+        uvOut[i] = g[i];
+      }
+    };
+    float fx[4], fy[4], ux[4], uy[4];
+    cuts(spriteBorder.x, spriteBorder.z, r.z, px.x, fx, ux);
+    cuts(spriteBorder.y, spriteBorder.w, r.w, px.y, fy, uy);
+    auto S = [&](float x, float y, float u, float w) {
+      const Vec3 p(m * Vec4(r.x + x * r.z, r.y + y * r.w, 0, 1));
+      return DynamicVertex{p, {uv.x + (uv.z - uv.x) * u, uv.y + (uv.w - uv.y) * w}, c};
+    };
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        if (fx[i + 1] <= fx[i] || fy[j + 1] <= fy[j]) continue;
+        const DynamicVertex a = S(fx[i], fy[j], ux[i], uy[j]), b = S(fx[i], fy[j + 1], ux[i], uy[j + 1]),
+                            d = S(fx[i + 1], fy[j + 1], ux[i + 1], uy[j + 1]), e = S(fx[i + 1], fy[j], ux[i + 1], uy[j]);
+        out.insert(out.end(), {a, b, d, a, d, e});
+      }
+    return s.texture.get();
+  }
 
   const float fill = type == Type::Filled ? fillAmount_ : 1.0f;
   if (fill <= 0.0f) return s.texture.get();

@@ -1,6 +1,10 @@
 #pragma once
 // A UI picture: a sprite (plain white when none) tinted by its colour, drawn
-// whole or filled: horizontally, vertically or radially by `fillAmount`.
+// whole, filled (horizontally, vertically or radially by `fillAmount`) or
+// sliced: the sprite's border (`spriteBorder`, in sprite pixels: left, bottom,
+// right, top) keeps its size at any rectangle size, `borderScale` canvas units
+// a sprite pixel, so rounded ends stay round on a long button; only the middle
+// stretches. Borders wider than the rectangle shrink together to fit it.
 #include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
 
@@ -12,7 +16,7 @@ class Image final : public Graphic {
   ENGINE_COMPONENT(Image)
 
  public:
-  enum class Type { Simple, Filled };
+  enum class Type { Simple, Filled, Sliced };
   enum class FillMethod { Horizontal, Vertical, Radial360 };
   // Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.
   // Radial360: where the sweep starts: 0 bottom, 1 right, 2 top, 3 left.
@@ -23,6 +27,8 @@ class Image final : public Graphic {
   FillMethod fillMethod = FillMethod::Horizontal;
   int fillOrigin = 0;
   bool fillClockwise = true;
+  Vec4 spriteBorder{0.0f};
+  float borderScale = 1.0f;
 
   const std::shared_ptr<Sprite>& sprite() const { return sprite_.asset; }
   void SetSprite(std::shared_ptr<Sprite> sprite) { sprite_ = AssetRef<Sprite>(std::string(), std::move(sprite)); }
@@ -38,7 +44,8 @@ class Image final : public Graphic {
   float fillAmount_ = 1.0f;
 };
 
-ENGINE_ENUM_NAMES(Image::Type, {Image::Type::Simple, "Simple"}, {Image::Type::Filled, "Filled"})
+ENGINE_ENUM_NAMES(Image::Type, {Image::Type::Simple, "Simple"}, {Image::Type::Filled, "Filled"},
+                  {Image::Type::Sliced, "Sliced"})
 ENGINE_ENUM_NAMES(Image::FillMethod, {Image::FillMethod::Horizontal, "Horizontal"},
                   {Image::FillMethod::Vertical, "Vertical"}, {Image::FillMethod::Radial360, "Radial360"})
 

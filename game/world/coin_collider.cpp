@@ -10,6 +10,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 namespace game {
 
 namespace {
@@ -31,8 +33,19 @@ void CoinCollider::SetMultiplierAmount(float amount, engine::Vec4 /*color*/, flo
   const std::string label = MultiplierText(amount);
   if (engine::TextMesh* text = textMesh.get()) {
     text->text = label;
-    // The bar is stretched to `size` in depth; the label must not be.
-    if (size != 0.0f) text->transform().SetLocalScale(engine::Vec3(1.0f, 1.0f / size, 1.0f));
+    // The bar is stretched to `size` in depth; the label must not be: undo the
+    // stretch along whichever of the label's axes lies along the bar's depth
+    // (a label lying on the slab or standing up on it).
+    if (size != 0.0f) {
+      const engine::Quat q = text->transform().localRotation();
+      const engine::Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+      int along = 0;
+      for (int i = 1; i < 3; ++i)
+        if (std::abs((q * axes[i]).z) > std::abs((q * axes[along]).z)) along = i;
+      engine::Vec3 scale(1.0f);
+      scale[along] = 1.0f / size;
+      text->transform().SetLocalScale(scale);
+    }
   }
   if (engine::TextMesh* shadow = textMeshShadow.get()) shadow->text = label;
 }

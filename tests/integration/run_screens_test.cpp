@@ -364,5 +364,23 @@ TEST_F(RunScreens, TheLevelReportNamesTheZoneTheCatalogueFollows) {
   EXPECT_EQ(result->zone, 1);
 }
 
+TEST_F(RunScreens, ThePowerUpOfferComesEveryFourthLevelFromTheFirstByTheScenesTuning) {
+  // No remote tuning: the offer's spacing is the scene's default for the
+  // remote keys, not an offer before every level.
+  game::SaveLoad::SetInt("TutorialLevelSave", 2);
+  Load();
+  game::GameplayManager* manager = game::GameplayManager::Main();
+  EXPECT_EQ(game::GameplayManager::PowerUpStartLevel, 1);
+  EXPECT_EQ(game::GameplayManager::PowerUpLevelInterval, 4);
+  std::vector<int> offered;
+  for (int shown = 1; shown <= 10; ++shown) {
+    game::SaveLoad::SetInt("LevelSave", shown - 1);
+    manager->powerUpPanel->SetActive(false);
+    manager->ActivatePowerUpPanel();
+    if (manager->powerUpPanel->activeSelf()) offered.push_back(shown);
+  }
+  EXPECT_EQ(offered, (std::vector<int>{1, 5, 9}));
+}
+
 }  // namespace
 }  // namespace integration_test

@@ -118,3 +118,60 @@ TEST(UiDrawing, TextShowsInsideItsRectangle) {
   EXPECT_GT(inside, 50);
   EXPECT_EQ(outside, 0);
 }
+
+namespace {
+
+// A 4 x 4 sprite whose one-pixel frame is red round a green middle: sliced
+// with a one-pixel border at 10 canvas units a pixel, the red frame stays 10
+// pixels wide on any rectangle and only the green middle stretches.
+std::shared_ptr<Sprite> FramedSprite() {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const bool edge = x == 0 || y == 0 || x == 3 || y == 3;
+      rgba.insert(rgba.end(), {static_cast<uint8_t>(edge ? 255 : 0), static_cast<uint8_t>(edge ? 0 : 255), 0, 255});
+    }
+  auto tex = std::make_shared<Texture>(4, 4, std::move(rgba));
+  tex->filter = Texture::Filter::Nearest;
+  return Sprite::Create(tex);
+}
+
+}  // namespace
+
+TEST(UiDrawing, SlicedImageKeepsItsBorderAtAnySize) {
+  REQUIRE_GL();
+  const Vec4 red{1, 0, 0, 1}, green{0, 1, 0, 1};
+  struct Case {
+    Vec2 size;
+    float borderScale;
+  };
+  // A wide short button, a tall one, and one narrower than its two borders.
+  for (const Case& c : {Case{{180, 60}, 10.0f}, Case{{60, 160}, 10.0f}, Case{{16, 16}, 10.0f}}) {
+    SCOPED_TRACE(c.size.x);
+    FillScene s;
+    s.image->gameObject().SetActive(false);
+    Image* img = MakeImage(s.scene.world(), s.image->transform().parent(), "Button", c.size, {0, 0}, {1, 1, 1, 1});
+    img->SetSprite(FramedSprite());
+    img->type = Image::Type::Sliced;
+    img->spriteBorder = Vec4(1.0f);
+    img->borderScale = c.borderScale;
+    s.scene.Frame();
+    const int x0 = 100 - static_cast<int>(c.size.x / 2), y0 = 100 - static_cast<int>(c.size.y / 2);
+    const int x1 = 100 + static_cast<int>(c.size.x / 2), y1 = 100 + static_cast<int>(c.size.y / 2);
+    if (c.size.x < 20) {
+      // The borders shrink to half the rectangle each: no middle shows.
+      EXPECT_TRUE(Near(s.scene.Pixel(100 - 4, 100 - 4), red));
+      EXPECT_TRUE(Near(s.scene.Pixel(100 + 3, 100 + 3), red));
+      EXPECT_TRUE(Near(s.scene.Pixel(x0 - 2, 100), kBack)) << "nothing outside the rectangle";
+      continue;
+    }
+    // The frame is 10 pixels wide on every side, whatever the stretch.
+    for (auto [x, y] : {std::pair{x0 + 4, 100}, std::pair{x1 - 5, 100}, std::pair{100, y0 + 4}, std::pair{100, y1 - 5},
+                        std::pair{x0 + 2, y0 + 2}, std::pair{x1 - 3, y1 - 3}})
+      EXPECT_TRUE(Near(s.scene.Pixel(x, y), red)) << x << ", " << y;
+    for (auto [x, y] : {std::pair{x0 + 12, 100}, std::pair{x1 - 13, 100}, std::pair{100, y0 + 12}, std::pair{100, y1 - 13},
+                        std::pair{100, 100}})
+      EXPECT_TRUE(Near(s.scene.Pixel(x, y), green)) << x << ", " << y;
+    EXPECT_TRUE(Near(s.scene.Pixel(x0 - 2, 100), kBack));
+  }
+}

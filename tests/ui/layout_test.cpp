@@ -79,3 +79,28 @@ TEST(UiLayout, AnObjectPlacedInPixelsByCodeStaysWhereItWasPut) {
   d.Step();
   EXPECT_NEAR(icon->transform().position().x, 540.0f - 340.0f, 1e-2f);
 }
+
+TEST(UiLayout, ExpandFitsTheReferenceOnEveryAspect) {
+  // Portrait phones from narrow to tall, and a landscape window: the whole
+  // 1080 x 1920 reference fits, and the canvas grows along the other axis.
+  struct Case {
+    int w, h;
+    Vec2 canvas;
+  };
+  const Case cases[] = {{360, 640, {1080, 1920}}, {360, 1000, {1080, 3000}}, {1440, 3200, {1080, 2400}},
+                        {1920, 1080, {1920.0f / 0.5625f, 1920}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w * 10000 + c.h);
+    HeadlessDriver d(1, c.w, c.h);
+    Canvas* canvas = MakeCanvas(d.world(), {1080, 1920}, 0.5f);
+    canvas->screenMatchMode = Canvas::ScaleMode::Expand;
+    RectTransform* corner = MakeRect(d.world(), &canvas->transform(), "Corner", {1, 1}, {1, 1}, {1, 1}, {200, 100}, {0, 0});
+    d.world().GetSystem<CanvasSystem>().Layout();
+    const Vec2 size = canvas->GetComponent<RectTransform>()->size();
+    EXPECT_NEAR(size.x, c.canvas.x, 0.5f);
+    EXPECT_NEAR(size.y, c.canvas.y, 0.5f);
+    auto [lo, hi] = Bounds(*corner);
+    ExpectNear(hi, {static_cast<float>(c.w), static_cast<float>(c.h)}, "the corner anchor follows the screen's corner");
+  }
+  EXPECT_EQ(Canvas::ScaleFor({540, 960}, {0, 0}, 0, Canvas::ScaleMode::Expand), 1.0f);
+}

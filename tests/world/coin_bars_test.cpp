@@ -119,7 +119,7 @@ TEST(MultiplierBars, BarsSharingAMaterialEachShowTheirOwnColour) {
 const char* kBarTemplate = R"({"format": 1, "root": {"id": 1, "name": "Bar", "scale": [3, 0.5, 1],
     "components": [{"type": "CoinCollider", "fields": {"textMesh": {"id": 2, "component": "TextMesh"},
                                                          "textMeshShadow": {"id": 3, "component": "TextMesh"}}}],
-    "children": [{"id": 2, "name": "Label", "components": [{"type": "TextMesh"}]},
+    "children": [{"id": 2, "name": "Label", "rotation": [90, 0, 0], "components": [{"type": "TextMesh"}]},
                  {"id": 3, "name": "Shadow", "components": [{"type": "TextMesh"}]}]}})";
 
 struct RowScene {
@@ -172,6 +172,35 @@ TEST(CoinRow, BothCommandsInOneEditColourAtOnceAndRebuildAtTheEndOfTheFrame) {
     EXPECT_EQ(bar->textMesh->text, labels[i]);
     EXPECT_EQ(bar->textMeshShadow->text, labels[i]);
     EXPECT_EQ(bar->textMesh->transform().localScale(), engine::Vec3(1, 0.5f, 1));
+  }
+}
+
+TEST(CoinRow, ALabelKeepsItsShapeOnTheStretchedBarLyingOrStanding) {
+  // The bar is stretched along its depth; whichever of the label's axes lies
+  // along that depth is shrunk back, so the letters keep their proportions.
+  struct Case {
+    const char* what;
+    engine::Vec3 rotation;
+    engine::Vec3 scale;
+  };
+  const Case cases[] = {{"lying on the slab", {90, 0, 0}, {1, 0.5f, 1}},
+                        {"standing up, facing the camera", {0, 0, 0}, {1, 1, 0.5f}},
+                        {"lying, upside down", {-90, 0, 0}, {1, 0.5f, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RowScene r;
+    CoinCollider* bar = nullptr;
+    {
+      engine::Editing::Scope editing;
+      r.row->validate = true;
+      r.row->OnValidate();
+      r.s.Step();
+      bar = r.BarAt(0);
+    }
+    ASSERT_NE(bar, nullptr);
+    bar->textMesh->transform().SetLocalRotation(engine::Euler(c.rotation));
+    bar->SetMultiplierAmount(1.0f, engine::Vec4(1.0f), 2.0f);
+    EXPECT_TRUE(engine::ApproxEqual(bar->textMesh->transform().localScale(), c.scale));
   }
 }
 

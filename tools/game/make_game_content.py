@@ -775,6 +775,7 @@ def main_scene():
     rewards = obj(ids, "Rewards", [comp("RewardController"), comp("IAPController")])
     objects = [camera, sun, manager, player, input_reader, audio, rewards, hud, shop]
     author_run_screens(objects, ids)
+    author_screen_layout(objects, ids)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
     return {"format": 1, "settings": settings_block, "objects": objects}
@@ -906,6 +907,153 @@ def author_run_screens(objects, ids):
     frame = obj(ids, "Frame", [rect(stretch=True), frame_image], active=False)
     banner.setdefault("children", []).append(frame)
     banner["components"].append(comp("BannerFrame", bannerFrame=frame["id"]))
+
+
+# --- the screens' layout ------------------------------------------------------
+# Applied over the finished tree, so it is one block: both canvases scale so
+# the whole 1080 x 1920 reference fits every screen (portrait phones from
+# 360 x 640 to 1440 x 3200, a landscape window), and their controls hold to the
+# edge they belong to; backdrops are plain colour over the whole screen; the
+# rounded pictures are sliced so long buttons keep round ends.
+
+SHOP_SPRITES = "Assets/Sprites/Shop/"
+# The rounded pictures' corner radius in sprite pixels (tools/shop/make_shop_pictures.py),
+# and the canvas units a corner keeps at any size.
+SLICED = {SHOP_SPRITES + "Button": (26, 1.4), SHOP_SPRITES + "Panel": (20, 1.2)}
+# The top of the HUD, rows in canvas units below the screen's top edge: the
+# settings button, keys and coins share the first row; the level progress and
+# the zone's progress follow, each in a row of its own.
+HUD_TOP_ROW = 100
+LEVEL_PROGRESS_ROW = 235
+ZONE_ROW = 370
+# The power-up offer's tuned spacing: at the first normal level, then every
+# fourth level (1, 5, 9 ...), so the offer is a treat rather than a routine.
+POWER_UP_START_LEVEL = 1
+POWER_UP_LEVEL_INTERVAL = 4
+
+
+def walk(node):
+    yield node
+    for c in node.get("children", []):
+        yield from walk(c)
+
+
+def set_rect(node, size=None, pos=None, anchor=None, pivot=None):
+    fields = component_of(node, "RectTransform")["fields"]
+    if size is not None:
+        fields["sizeDelta"] = list(size)
+    if pos is not None:
+        fields["anchoredPosition"] = list(pos)
+    if anchor is not None:
+        fields["anchorMin"] = fields["anchorMax"] = list(anchor)
+    if pivot is not None:
+        fields["pivot"] = list(pivot)
+
+
+def is_stretched(node):
+    rects = [c for c in node.get("components", []) if c["type"] == "RectTransform"]
+    return bool(rects) and rects[0]["fields"].get("anchorMin") == [0, 0] and rects[0]["fields"].get("anchorMax") == [1, 1]
+
+
+def author_screen_layout(objects, ids):
+    by_name = {o["name"]: o for o in objects}
+    hud, shop = by_name["Canvas"], by_name["ShopAndRewards"]
+    canvases = [hud, find_node(shop, "ShopCanvas")]
+    for canvas in canvases:
+        component_of(canvas, "Canvas")["fields"]["screenMatchMode"] = "Expand"
+        for node in walk(canvas):
+            for c in node.get("components", []):
+                if c["type"] != "Image":
+                    continue
+                f = c["fields"]
+                if is_stretched(node) and f.get("sprite") == SHOP_SPRITES + "Panel":
+                    f.pop("sprite")  # a backdrop: plain colour to the screen's corners
+                elif f.get("sprite") in SLICED and f.get("type", "Simple") == "Simple":
+                    border, scale = SLICED[f["sprite"]]
+                    f["type"] = "Sliced"
+                    f["spriteBorder"] = [border] * 4
+                    f["borderScale"] = scale
+
+    # The HUD's top rows.
+    set_rect(find_node(hud, "SettingsButton"), (130, 130), (90, -HUD_TOP_ROW), (0, 1))
+    progress = find_node(hud, "LevelProgress")
+    set_rect(progress, (560, 64), (0, -LEVEL_PROGRESS_ROW))
+    set_rect(find_node(progress, "Fill"), (528, 40))
+    set_rect(find_node(progress, "Current"), (110, 110), (-345, 0))
+    set_rect(find_node(progress, "Next"), (110, 110), (345, 0))
+    set_rect(find_node(hud, "ZoneDisplay"), pos=(0, -ZONE_ROW))
+    set_rect(find_node(hud, "Hint"), pos=(0, -520))
+    shop_canvas = find_node(shop, "ShopCanvas")
+    set_rect(find_node(shop_canvas, "CoinCounter"), pos=(-30, -HUD_TOP_ROW + 55))
+    set_rect(find_node(shop_canvas, "KeyIcons"), pos=(0, -HUD_TOP_ROW + 90))
+
+    # The bottom of the start screen: the shop and no-ads buttons stand above
+    # the banner's strip, the start button above them.
+    banner_top = 150
+    set_rect(find_node(shop_canvas, "ShopButton") or find_node(hud, "ShopButton"), pos=(160, banner_top + 100))
+    set_rect(find_node(hud, "NoAdsButton"), pos=(-150, banner_top + 100))
+    set_rect(find_node(hud, "StartButton"), pos=(0, banner_top + 300))
+
+    # The power-up offer's small close sits at the right edge in the level
+    # progress's row (hidden under the offer's backdrop), clear of the coins
+    # above it and of the title below.
+    set_rect(find_node(hud, "PowerUpCloseSmallButton"), (120, 120), (-80, -LEVEL_PROGRESS_ROW), (1, 1))
+    set_rect(find_node(find_node(hud, "PowerUpPanel"), "Title"), pos=(0, 420))
+
+    # The shop and reward dialogs keep between the top row (coins and keys stay
+    # on top of every dialog) and the banner's strip: 770 above the centre to
+    # 810 below it, in the reference's units.
+    shop_panel = find_node(shop_canvas, "ShopPanel")
+    set_rect(find_node(shop_panel, "Title"), pos=(0, 700))
+    set_rect(find_node(shop_panel, "PreviewFrame"), (720, 360), (0, 430))
+    set_rect(find_node(shop_panel, "Entries"), pos=(0, 0))
+    for node in find_node(shop_panel, "Entries")["children"]:
+        fields = component_of(node, "RectTransform")["fields"]
+        x, y = fields["anchoredPosition"]
+        fields["sizeDelta"] = [300, 400]
+        fields["anchoredPosition"] = [x, 60 if y > 0 else -360]
+        # A card: its picture above, the price button below, apart.
+        for part in ("Bg", "Outline"):
+            set_rect(find_node(node, part), (280, 280), (0, 30))
+        set_rect(find_node(node, "Icon"), (220, 220), (0, 30))
+        set_rect(find_node(node, "Buy"), (260, 110), (0, -175))
+    set_rect(find_node(shop_panel, "Close"), pos=(0, -685))
+    victory = find_node(shop_canvas, "VictoryPanel")
+    set_rect(find_node(victory, "Title"), pos=(0, 680))
+    set_rect(find_node(find_node(victory, "PrizeButtonsBox"), "FillShare"), pos=(0, 222))
+    chest = find_node(shop_canvas, "ChestPanel")
+    set_rect(find_node(chest, "Title"), pos=(0, 680))
+    set_rect(find_node(chest, "BestPrize"), pos=(0, 500))
+    set_rect(find_node(chest, "Gifts"), pos=(0, -50))
+    set_rect(find_node(chest, "MoreKeys"), pos=(0, -590))
+
+    author_zone_progress(hud, ids)
+
+    gm = component_of(by_name["Gameplay"], "GameplayManager")["fields"]
+    gm["powerUpStartDefault"] = POWER_UP_START_LEVEL
+    gm["powerUpIntervalDefault"] = POWER_UP_LEVEL_INTERVAL
+
+
+def author_zone_progress(hud, ids):
+    """The zone display reads as a road through the zone to its boss: a dark
+    pill holds the zone's picture at the start, one numbered dot a level (the
+    InformationController colours them: done, current, to come) and the
+    boss's picture at the end, labelled as the boss."""
+    zone = find_node(hud, "ZoneDisplay")
+    # The rounded pictures' corners are 18 sprite pixels: drawn 55 units wide,
+    # the pill's ends are half circles; drawn 40 wide, an 80-unit dot is round.
+    zone["components"].append(image("Panel", rgb((20, 24, 40), 0.55), type="Sliced", spriteBorder=[18] * 4,
+                                    borderScale=55 / 18))
+    markers = [c for c in zone["children"] if c["name"].startswith("Marker")]
+    for i, m in enumerate(markers):
+        fields = component_of(m, "Image")["fields"]
+        fields.update(type="Sliced", spriteBorder=[18] * 4, borderScale=40 / 18)
+        set_rect(m, (80, 80), (-220 + 110 * i, 0))
+        m.setdefault("children", []).append(obj(ids, "Number", [rect(stretch=True), text(str(i + 1), 46)]))
+    boss = find_node(zone, "NextZone")
+    boss.setdefault("children", []).append(obj(ids, "BossLabel", [rect((150, 50), (0, -82)),
+                                                                  text("BOSS", 44, rgb((255, 90, 70)))]))
+    set_rect(find_node(hud, "Hint"), pos=(0, -560))
 
 
 # --- the fight's tuning on the gameplay manager ---------------------------------

@@ -374,14 +374,18 @@ def icon(name, sprite, size):
 
 def multiplier_bar():
     t = Tree()
-    # Read from above: the label lies on the slab, facing up, dark so it reads
-    # on every colour of the row. Its shadow is a pale copy just beside and
-    # beyond it, a child of the label so it shares the label's depth scale (the
-    # row tool stretches the bar and corrects the label alone) and drawn first,
-    # being the farther of the two from the camera.
-    label_size = 0.2  # 0.8 m tall letters on a 2 m deep bar
+    # Read from the throw view, far down the track: the label stands up on the
+    # slab's far half facing the camera (a label lying flat shrinks to a smear
+    # at that angle), big, in dark ink that reads on every colour of the row.
+    # Its shadow is a pale copy a little larger just behind it, so the letters
+    # get a heavy light rim (bold, and readable over dark ground too); it is
+    # the label's child, so it shares the label's depth correction (the row
+    # tool stretches the bar and corrects the label alone), and drawn first,
+    # being the farther of the two.
+    label_size = 0.23  # 0.92 m tall letters: big, yet clear of the next bar's label from the throw view
     shadow = t.node("shadow", "Shadow", [comp("TextMesh", text="1X", fontSize=40, characterSize=label_size,
-                                              color=[1, 1, 1, 0.45])], position=[0.03, 0.03, 0.005])
+                                              anchor="LowerCenter", color=[1, 1, 1, 0.85])],
+                    position=[0.03, -0.04, 0.02], scale=[1.08, 1.08, 1])
     return t.resolve(t.node("bar", "MultiplierBar", [
         comp("BoxCollider", size=[4, 0.4, 1]),
         comp("CoinCollider", textMesh=t.ref("label", "TextMesh"), textMeshShadow=t.ref("shadow", "TextMesh"),
@@ -390,8 +394,8 @@ def multiplier_bar():
         t.node(None, "Slab", [comp("MeshRenderer", mesh="Assets/Meshes/World/Slab",
                                    materials=["Assets/Materials/World/MultiplierBar"])], scale=[4, 0.4, 1]),
         t.node("label", "Label", [comp("TextMesh", text="1X", fontSize=40, characterSize=label_size,
-                                       color=rgb((25, 30, 50)))],
-               [shadow], position=[0, 0.22, 0], rotation=[90, 0, 0]),
+                                       anchor="LowerCenter", color=rgb((20, 24, 40)))],
+               [shadow], position=[0, 0.2, 0.25]),
     ]))
 
 
