@@ -33,10 +33,7 @@ void RefusedTapToast::VisitFields(engine::FieldVisitor& v) {
 void RefusedTapToast::Show(std::string_view message, engine::GameObject* button) {
   const float now = time().unscaledTime();
   if (engine::Text* text = label.get()) text->text = std::string(message);
-  if (engine::GameObject* panel = toast.get()) {
-    panel->SetActive(true);
-    panel->transform().SetAsLastSibling();  // over whatever screen refused the tap
-  }
+  if (engine::GameObject* panel = toast.get()) panel->SetActive(true);
   hideAt_ = now + showSeconds;
   EndFlash();  // a flash still running gives its colour back first
   if (button)
