@@ -46,6 +46,7 @@ constexpr std::array kMethodRoles{
     MethodRole{"WeaponSelectButton", "Select", ButtonRole::SelectSkin},
     MethodRole{"KeyGiftButton", "OnPress", ButtonRole::Gift},
     MethodRole{"SettingsManager", "SetHaptics", ButtonRole::Avoid},
+    MethodRole{"SettingsManager", "SetSound", ButtonRole::Avoid},
 };
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -1,6 +1,7 @@
 #include "game/gameplay/audio_manager.h"
 
 #include "engine/log/log.h"
+#include "game/gameplay/save_load.h"
 #include "game/report/play_counter.h"
 
 namespace game {
@@ -17,6 +18,13 @@ void AudioManager::Awake() {
   Singleton<AudioManager>::Store(this);
   audioSource = GetComponent<engine::AudioSource>();
   if (!audioSource) engine::log::Warn("AudioManager on '{}' has no AudioSource; it stays silent", name());
+  // A missing key or 0 means on; only an explicit 1 switches sound off.
+  if (SaveLoad::GetInt(soundSaveName) == 1) audioEnabled = false;
+}
+
+void AudioManager::SetSoundOn(bool on) {
+  audioEnabled = on;
+  SaveLoad::SetInt(soundSaveName, on ? 0 : 1);
 }
 
 void AudioManager::VisitFields(engine::FieldVisitor& v) {

@@ -155,6 +155,12 @@ void GameplayManager::Start() {
 }
 
 void GameplayManager::Update() {
+  // Coins count up on the counter as they are swept; they are saved when the level ends.
+  if (collectedCoin != shownCollectedCoin_) {
+    shownCollectedCoin_ = collectedCoin;
+    SetUiText(coinText.get(),
+              std::to_string(SaveLoad::AddClamped(SaveLoad::GetInt(coinSaveName), collectedCoin)));
+  }
   engine::Transform* player = playerTransform.get();
   if (!player) return;
   SetUiFill(progressFill.get(), engine::InverseLerp(0.0f, finishPosition.z, player->position().z));
@@ -195,8 +201,7 @@ void GameplayManager::Victory() {
   EvaluateLevel(true, true);
   if (PlayerController* player = PlayerController::Main()) player->ResetGameplay();
   SetShown(startButton, true);
-  // Truncated toward zero: 3 coins at ×1.25 pay 3.
-  Coin(static_cast<int>(coinMultiplier * static_cast<float>(collectedCoin)));
+  Coin(LevelPayout());
   coinMultiplier = 1.0f;
   collectedCoin = 0;
   if (InformationController* info = InformationController::Main()) info->Set();
@@ -239,6 +244,7 @@ int GameplayManager::Coin(int amountToAdd) {
   const int total = SaveLoad::AddClamped(SaveLoad::GetInt(coinSaveName), amountToAdd);
   SaveLoad::SetInt(coinSaveName, total);
   SetUiText(coinText.get(), std::to_string(total));
+  shownCollectedCoin_ = -1;  // the next frame adds back any coins swept in the level
   return total;
 }
 
@@ -249,6 +255,7 @@ bool GameplayManager::RemoveCoin(int amount) {
   if (total < amount) return false;
   SaveLoad::SetInt(coinSaveName, total - amount);
   SetUiText(coinText.get(), std::to_string(total - amount));
+  shownCollectedCoin_ = -1;
   return true;
 }
 

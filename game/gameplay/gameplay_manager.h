@@ -177,6 +177,9 @@ class GameplayManager : public engine::Behaviour {
 
   int Coin(int amountToAdd);
   bool RemoveCoin(int amount);
+  // What a won level pays: its swept coins times the multiplier reached,
+  // truncated toward zero (3 coins at x1.25 pay 3).
+  static int LevelPayout() { return static_cast<int>(coinMultiplier * static_cast<float>(collectedCoin)); }
 
   void PlayBannerAd();
   void PlayInterAd();
@@ -224,6 +227,7 @@ class GameplayManager : public engine::Behaviour {
 
   static inline bool isInTutorialLevel_ = false;
   engine::RoutineHandle deathReportRoutine;
+  int shownCollectedCoin_ = 0;  // the swept coins the coin counter shows on top of the saved total
 };
 
 ENGINE_ENUM_NAMES(GameplayManager::LevelType, {GameplayManager::LevelType::Normal, "Normal"},

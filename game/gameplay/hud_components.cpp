@@ -5,11 +5,14 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/scene/component_registry.h"
 #include "game/gameplay/audio_manager.h"
+#include "game/gameplay/charge_gauge.h"
 #include "game/gameplay/fall_controller.h"
 #include "game/gameplay/information_controller.h"
 #include "game/gameplay/power_up_tutorial.h"
+#include "game/gameplay/refused_tap_toast.h"
 #include "game/gameplay/settings_manager.h"
 #include "game/gameplay/tutorial_power_up_controller.h"
+#include "game/gameplay/victory_summary.h"
 
 namespace game {
 
@@ -23,9 +26,13 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<TutorialPowerUpController>();
   ComponentRegistry::Register<PowerUpTutorial>();
   ComponentRegistry::Register<FallController>();
+  ComponentRegistry::Register<ChargeGauge>();
+  ComponentRegistry::Register<VictorySummary>();
+  ComponentRegistry::Register<RefusedTapToast>();
 
   MethodRegistry::Add<InformationController>("Set", &InformationController::Set);
   MethodRegistry::Add<SettingsManager>("SetHaptics", &SettingsManager::SetHaptics);
+  MethodRegistry::Add<SettingsManager>("SetSound", &SettingsManager::SetSound);
   MethodRegistry::Add<AudioManager>("PlayOnceGlass", &AudioManager::PlayOnceGlass);
   MethodRegistry::Add<AudioManager>("PlayOncePike", &AudioManager::PlayOncePike);
   MethodRegistry::Add<AudioManager>("PlayOnceCoin", &AudioManager::PlayOnceCoin);

@@ -14,6 +14,7 @@ inline constexpr std::string_view kTutorialLevelSave = "TutorialLevelSave";
 inline constexpr std::string_view kCoinSave = "CoinSave";
 inline constexpr std::string_view kNoAdsBought = "NoAdsBought";
 inline constexpr std::string_view kHapticSave = "HapticSave";
+inline constexpr std::string_view kSoundSave = "SoundSave";
 inline constexpr std::string_view kSelectedWeapon = "SelectedWeapon";
 inline constexpr std::string_view kWeaponUnlocks = "WeaponUnlocks";  // flag list: + skin index
 inline constexpr std::string_view kNextUnlock = "NextUnlock";
@@ -27,12 +28,13 @@ struct SavedKey {
   std::string_view meaning;
 };
 
-inline constexpr std::array<SavedKey, 10> kSavedKeys{{
+inline constexpr std::array<SavedKey, 11> kSavedKeys{{
     {kLevelSave, false, 0, "zero-based index of the current normal level"},
     {kTutorialLevelSave, false, 0, "number of tutorial levels completed"},
     {kCoinSave, false, 0, "the coin total"},
     {kNoAdsBought, false, 0, "1 once the no-ads purchase is owned"},
     {kHapticSave, false, 0, "1 when haptics are switched off, 0 when on"},
+    {kSoundSave, false, 0, "1 when sound is switched off, 0 when on"},
     {kSelectedWeapon, false, 0, "index of the selected weapon skin"},
     {kWeaponUnlocks, true, 0, "1 when that weapon skin is unlocked; skin 0 starts unlocked"},
     {kNextUnlock, false, 0, "skin the next gift unlocks; 0 is read as 1 by the shop"},

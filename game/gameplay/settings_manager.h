@@ -1,8 +1,11 @@
 #pragma once
-// SettingsManager: the haptics switch of the settings screen. `toggle` is the
-// switch's on-mark; the switch's button is bound to SetHaptics.
+// SettingsManager: the switches of the settings screen, vibration and sound.
+// Each switch shows its state both ways: its on-mark (`toggle`, `soundToggle`)
+// is shown while on, and its state label reads "ON" or "OFF". The switches'
+// buttons are bound to SetHaptics and SetSound.
 #include "engine/scene/behaviour.h"
 #include "engine/scene/field_visitor.h"
+#include "engine/ui/text.h"
 
 namespace game {
 
@@ -11,13 +14,21 @@ class SettingsManager : public engine::Behaviour {
 
  public:
   engine::Ref<engine::GameObject> toggle;
+  engine::Ref<engine::Text> hapticsState;
+  engine::Ref<engine::GameObject> soundToggle;
+  engine::Ref<engine::Text> soundState;
 
-  // The screen opens showing the switch as it stands.
+  // The screen opens showing the switches as they stand.
   void OnEnable() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
   // Flips haptics, shows it on the switch and saves it ("HapticSave": 0 on, 1 off).
   void SetHaptics();
+  // Flips the sound of the AudioManager, which obeys at once and saves it.
+  void SetSound();
+
+ private:
+  void ShowSwitches();
 };
 
 }  // namespace game

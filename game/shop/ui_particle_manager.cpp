@@ -4,6 +4,7 @@
 #include "engine/math/random.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "game/gameplay/audio_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,10 +22,12 @@ void UIParticleManager::Setting::VisitFields(engine::FieldVisitor& v) {
   v.Field("beforeShrinkDelay", beforeShrinkDelay);
   v.Field("shrinkTime", shrinkTime);
   v.Field("shrinkCurve", shrinkCurve);
+  v.Field("arrivalSound", arrivalSound);
 }
 
 void UIParticleManager::VisitFields(engine::FieldVisitor& v) {
   v.Field("spawnTarget", spawnTarget);
+  v.Field("arrivalSoundSpacing", arrivalSoundSpacing);
   v.Field("settings", settings);
 }
 
@@ -117,6 +120,7 @@ engine::Routine UIParticleManager::Movement(engine::Ref<engine::Transform> targe
       target->SetPosition(p0 + (targetPosition - p0) * engine::Clamp01(s.moveCurve.Evaluate(t)));
     }
     t = 0.0f;
+    if (s.arrivalSound) PlayArrivalSound();
   }
   if (s.beforeShrinkDelay > 0.0f) co_await engine::WaitSeconds{s.beforeShrinkDelay};
   if (!target) co_return;
@@ -130,6 +134,13 @@ engine::Routine UIParticleManager::Movement(engine::Ref<engine::Transform> targe
     }
   }
   world().Destroy(&target->gameObject());
+}
+
+void UIParticleManager::PlayArrivalSound() {
+  const float now = time().unscaledTime();
+  if (lastArrivalSound_ >= 0.0f && now - lastArrivalSound_ < arrivalSoundSpacing) return;
+  lastArrivalSound_ = now;
+  if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceCoin();
 }
 
 }  // namespace game

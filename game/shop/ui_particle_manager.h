@@ -29,6 +29,9 @@ class UIParticleManager : public engine::Behaviour {
     float beforeShrinkDelay = 0.0f;
     float shrinkTime = 0.0f;  // 0 or less: no shrink phase
     engine::AnimationCurve shrinkCurve = engine::AnimationCurve::Linear(0, 0, 1, 1);
+    // Arrivals at the target play the coin sound, at most one per arrivalSoundSpacing
+    // seconds of real time, so a burst rings as a quick run of clinks.
+    bool arrivalSound = false;
     void VisitFields(engine::FieldVisitor& v);
   };
 
@@ -36,6 +39,7 @@ class UIParticleManager : public engine::Behaviour {
 
   engine::Ref<engine::Transform> spawnTarget;  // parent of every icon
   std::vector<Setting> settings;
+  float arrivalSoundSpacing = 0.07f;
 
   void Awake() override { Singleton<UIParticleManager>::Store(this); }
   void VisitFields(engine::FieldVisitor& v) override;
@@ -51,6 +55,8 @@ class UIParticleManager : public engine::Behaviour {
   engine::Routine Movement(engine::Ref<engine::Transform> target, int particleIndex, engine::Vec3 targetPosition);
 
  private:
+  void PlayArrivalSound();
+  float lastArrivalSound_ = -1.0f;
   engine::GameObject* Spawn(const engine::TemplateRef& prefab, engine::Vec3 position, bool randomRotation);
 };
 

@@ -7,6 +7,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/gameplay/refused_tap_toast.h"
 #include "game/gameplay/save_load.h"
 #include "game/report/play_counter.h"
 #include "game/monetisation/reward_controller.h"
@@ -130,7 +131,15 @@ int WeaponSelectManager::KeyGiftChance(int remaining) const {
 
 void WeaponSelectManager::OnClickKeyGiftButton(int index, KeyGiftButton* keyGiftButton) {
   if (!engine::debug::Accept(index >= 0 && index < kChestGifts, "WeaponSelectManager: no chest gift {}", index)) return;
-  if (keyGiftsOpened[static_cast<size_t>(index)] || Key(0) == 0) return;
+  engine::GameObject* gift = keyGiftButton ? &keyGiftButton->gameObject() : nullptr;
+  if (keyGiftsOpened[static_cast<size_t>(index)]) {
+    RefusedTapToast::Refuse("ALREADY OPENED", gift);
+    return;
+  }
+  if (Key(0) == 0) {
+    RefusedTapToast::Refuse("NO KEYS LEFT", gift);
+    return;
+  }
   Key(-1);
   int remaining = GetKeyGiftUnlocksRemainingAmount();
   bool holdsSkin = false;

@@ -2,6 +2,7 @@
 // must be in the table of keys, so a misspelt key shows here rather than as a
 // value that is never found.
 #include "engine/scene/world.h"
+#include "game/gameplay/audio_manager.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_keys.h"
 #include "game/player/player_controller.h"
@@ -33,11 +34,13 @@ TEST(SaveKeys, ComponentsNameOnlyKeysOfTheTables) {
   const auto* shop = holder->AddComponent<game::WeaponSelectManager>();
   const auto* player = holder->AddComponent<game::PlayerController>();
   const auto* key = holder->AddComponent<game::KeyController>();
+  const auto* audio = holder->AddComponent<game::AudioManager>();
 
   for (std::string_view name : {manager->hapticSaveName, manager->noAdName, manager->coinSaveName,
                                 manager->tutorialLevelSaveName, manager->levelSaveName,
                                 shop->selectedWeaponSaveName, shop->unlockedWeaponSaveName,
-                                shop->nextUnlockSaveName, shop->nextUnlockAmountSaveName, shop->keySaveName})
+                                shop->nextUnlockSaveName, shop->nextUnlockAmountSaveName, shop->keySaveName,
+                                audio->soundSaveName})
     EXPECT_TRUE(IsSavedKey(name)) << name;
 
   for (std::string_view name :

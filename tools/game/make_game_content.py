@@ -775,6 +775,7 @@ def main_scene():
     rewards = obj(ids, "Rewards", [comp("RewardController"), comp("IAPController")])
     objects = [camera, sun, manager, player, input_reader, audio, rewards, hud, shop]
     author_run_screens(objects, ids)
+    author_finish_screens(objects, ids)
     author_screen_layout(objects, ids)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
@@ -1020,7 +1021,7 @@ def author_screen_layout(objects, ids):
     set_rect(find_node(shop_panel, "Close"), pos=(0, -685))
     victory = find_node(shop_canvas, "VictoryPanel")
     set_rect(find_node(victory, "Title"), pos=(0, 680))
-    set_rect(find_node(find_node(victory, "PrizeButtonsBox"), "FillShare"), pos=(0, 222))
+    set_rect(find_node(find_node(victory, "PrizeButtonsBox"), "FillShare"), pos=(0, 216))
     chest = find_node(shop_canvas, "ChestPanel")
     set_rect(find_node(chest, "Title"), pos=(0, 680))
     set_rect(find_node(chest, "BestPrize"), pos=(0, 500))
@@ -1054,6 +1055,110 @@ def author_zone_progress(hud, ids):
     boss.setdefault("children", []).append(obj(ids, "BossLabel", [rect((150, 50), (0, -82)),
                                                                   text("BOSS", 44, rgb((255, 90, 70)))]))
     set_rect(find_node(hud, "Hint"), pos=(0, -560))
+
+
+# --- the finish and the payoff screens, and feedback for taps ---------------------
+# Done on the finished scene tree, after the run's screens, in one block: the
+# tap-fast gauge over the scene, the victory screen's figures, the toast of a
+# refused tap, the coin sound of arriving reward coins, the settings button's
+# gear and the settings switches that show both states.
+
+def author_finish_screens(objects, ids):
+    by_name = {o["name"]: o for o in objects}
+    hud, shop = by_name["Canvas"], by_name["ShopAndRewards"]
+    green, dark, gold, grey = rgb((60, 190, 90)), rgb((20, 24, 40), 0.88), rgb((250, 190, 40)), rgb((120, 120, 130))
+    track = rgb((70, 72, 86))
+
+    # The charge: a big prompt and a bar over the scene, above the runner, that
+    # fills with each tap (ChargeGauge follows the player's charge amount). The
+    # player shows and hides the whole indicator; the needle it turns stays an
+    # empty pivot, the bar tells the charge.
+    charge = find_node(hud, "ChargeIndicator")
+    needle = find_node(charge, "Needle")
+    needle["components"] = [rect((10, 10))]
+    # Plain rectangles (no sprite): a small rounded picture stretched this wide blurs.
+    fill = {"id": ids.take(), "name": "Fill", "components": [
+        rect((760, 76), (0, -40)), image(None, gold, type="Filled", fillMethod="Horizontal", fillAmount=0.0)]}
+    charge["components"] = [rect((820, 300), (0, 260)),
+                            comp("ChargeGauge", fill={"id": fill["id"], "component": "Image"},
+                                 emptyColor=gold, fullColor=rgb((240, 70, 50)))]
+    charge["children"] = [
+        # The prompt's shadow stands behind it, drawn first and a little larger (so it holds the
+        # prompt), its centre 6 units down and right: the two read as one.
+        obj(ids, "PromptBox", [rect((1000, 170), (0, 115))], [
+            obj(ids, "PromptShadow", [rect((1012, 182), (6, -6)), text("TAP FAST!", 120, rgb((0, 0, 0), 0.6))]),
+            obj(ids, "Prompt", [rect((1000, 170), (0, 0)), text("TAP FAST!", 120, gold)])]),
+        obj(ids, "Frame", [rect((800, 116), (0, -40)), image(None, WHITE)]),
+        obj(ids, "Back", [rect((780, 96), (0, -40)), image(None, rgb((20, 24, 40)))]),
+        fill,
+        obj(ids, "Label", [rect((760, 76), (0, -40)), text("POWER", 46)]),
+        needle,
+    ]
+
+    # The victory screen: the level's coins, the multiplier reached and the
+    # payout, in a row between the gift box and the reward buttons.
+    victory = find_node(shop, "VictoryPanel")
+    cells, values = [], {}
+    for i, (name, caption, colour) in enumerate((("Coins", "COINS", WHITE), ("Multiplier", "MULTIPLIER", WHITE),
+                                                 ("Payout", "PAYOUT", gold))):
+        value_id = ids.take()
+        values[name] = {"id": value_id, "component": "Text"}
+        # 160 tall: the row fits between the box's percentage and the box offer's share line.
+        cells.append(obj(ids, name, [rect((320, 160), (-330 + 330 * i, 0)), image(None, rgb((50, 56, 90)))], [
+            obj(ids, "Caption", [rect((300, 50), (0, 52)), text(caption, 36, grey)]),
+            {"id": value_id, "name": "Value", "components": [rect((300, 100), (0, -28)), text("0", 78, colour)]},
+        ]))
+    summary = obj(ids, "Summary", [rect((1000, 160), (0, -78)),
+                                   comp("VictorySummary", coinsText=values["Coins"],
+                                        multiplierText=values["Multiplier"], payoutText=values["Payout"])], cells)
+    victory["children"].insert(1, summary)
+
+    # Reward coins clink as they land on the coin counter.
+    manager = next(c for c in find_node(shop, "Shop")["components"] if c["type"] == "UIParticleManager")
+    manager["fields"]["settings"][0]["arrivalSound"] = True
+
+    # A refused tap's message, over every screen (the shop canvas draws last).
+    shop_canvas = find_node(shop, "ShopCanvas")
+    label_id, toast_id = ids.take(), ids.take()
+    toast = {"id": toast_id, "name": "Toast", "active": False, "components": [
+        rect((860, 150), (0, 0)), image(None, rgb((200, 50, 45), 0.95))], "children": [
+        {"id": label_id, "name": "Message", "components": [rect(stretch=True), text("", 68)]}]}
+    shop_canvas["children"].append(obj(ids, "RefusedTap", [
+        rect(stretch=True), comp("RefusedTapToast", toast=toast_id, label={"id": label_id, "component": "Text"})],
+        [toast]))
+
+    # The settings button shows a gear rather than a word.
+    gear_button = find_node(hud, "SettingsButton")
+    component_of(find_node(gear_button, "Label"), "Text")["fields"]["text"] = ""
+    gear = obj(ids, "Gear", [rect((96, 96)), image(None, WHITE)])
+    component_of(gear, "Image")["fields"]["sprite"] = HUD_SPRITES + "Gear"
+    gear_button["children"].append(gear)
+
+    # The switches: a grey track under each on-mark and an ON / OFF label on
+    # the switch's button, so an off switch still shows and takes a tap.
+    panel = find_node(hud, "SettingsPanel")
+    settings = component_of(panel, "SettingsManager")["fields"]
+    target = {"id": panel["id"], "component": "SettingsManager"}
+    haptics_switch = find_node(panel, "HapticsSwitch")
+    haptics_on = find_node(panel, "HapticsOn")
+    panel["children"].insert(panel["children"].index(haptics_on),
+                             obj(ids, "HapticsTrack", [rect((180, 110), (270, 100)), image("Panel", track)]))
+    haptics_on["components"][0] = rect((180, 110), (270, 100))
+    haptics_state = find_node(haptics_switch, "Label")
+    haptics_state["components"][1] = text("ON", 50)
+    settings["hapticsState"] = {"id": haptics_state["id"], "component": "Text"}
+
+    sound_on = obj(ids, "SoundOn", [rect((180, 110), (270, 240)), image("Panel", green)])
+    sound_switch = button(ids, "SoundSwitch", "ON", (180, 110), (270, 240), rgb((0, 0, 0), 0.01),
+                          [(target, "SetSound", None)], label_size=50)
+    sound_state = find_node(sound_switch, "Label")
+    panel["children"][panel["children"].index(haptics_switch) + 1:
+                      panel["children"].index(haptics_switch) + 1] = [
+        obj(ids, "SoundLabel", [rect((500, 100), (-150, 240)), text("SOUND", 60, WHITE, "MiddleLeft")]),
+        obj(ids, "SoundTrack", [rect((180, 110), (270, 240)), image("Panel", track)]),
+        sound_on, sound_switch]
+    settings["soundToggle"] = sound_on["id"]
+    settings["soundState"] = {"id": sound_state["id"], "component": "Text"}
 
 
 # --- the fight's tuning on the gameplay manager ---------------------------------

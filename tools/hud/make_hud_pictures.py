@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the HUD's pictures as PNG files under assets/Sprites/Hud/: one badge
 per zone (its streets) and one per zone's final opponent, shown by the zone
-display, and the pointer of the power-up tutorial.
+display, the pointer of the power-up tutorial and the settings button's gear.
 
 The drawing kit (canvas, discs, rounded boxes, segments) is the shop
 pictures' own, so every picture of the game is drawn the same way.
@@ -132,9 +132,27 @@ def pointer(size=128):
     return c
 
 
+def gear(size=128, teeth=8):
+    """A white cog with a hole, on a transparent ground: the settings button."""
+    c = Canvas(size)
+    s = size / 128.0
+    cx = cy = 64 * s
+
+    def cog(x, y):
+        a = math.atan2(y - cy, x - cx)
+        r = math.hypot(x - cx, y - cy)
+        # Teeth as a square wave on the rim, softened so the edge stays smooth.
+        k = 0.5 + 0.5 * math.cos(a * teeth)
+        outer = (44 + 14 * max(0.0, min(1.0, (k - 0.35) * 3.0))) * s
+        return max(r - outer, 18 * s - r)
+    c.shape(lambda x, y: cog(x - 2 * s, y - 3 * s), (20, 24, 40), 0.35)
+    c.shape(cog, (255, 255, 255))
+    return c
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
-    pictures = {"Pointer": pointer()}
+    pictures = {"Pointer": pointer(), "Gear": gear()}
     for z in ZONES:
         pictures[z["name"]] = zone_badge(z)
         pictures[z["boss"]] = boss_badge(z)
