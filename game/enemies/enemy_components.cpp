@@ -5,6 +5,7 @@
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_zone_controller.h"
 #include "game/enemies/health_bar_controller.h"
+#include "game/enemies/incoming_danger_marker.h"
 #include "game/enemies/pistol_controller.h"
 #include "game/enemies/ragdoll_collision.h"
 #include "game/enemies/ragdoll_controller.h"
@@ -20,6 +21,7 @@ void RegisterEnemyComponents() {
   ComponentRegistry::Register<RagdollController>();
   ComponentRegistry::Register<PistolController>();
   ComponentRegistry::Register<EnemyZoneController>();
+  ComponentRegistry::Register<IncomingDangerMarker>();
 
   MethodRegistry::Add<EnemyController>("Activate", &EnemyController::Activate);
   MethodRegistry::Add<EnemyController>("SetActiveGravity", &EnemyController::SetActiveGravity);

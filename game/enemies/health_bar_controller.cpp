@@ -2,14 +2,29 @@
 // the share of life left.
 #include "game/enemies/health_bar_controller.h"
 
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "game/player/player_controller.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace game {
 
 void HealthBarController::VisitFields(engine::FieldVisitor& v) {
   v.Field("target", target);
   v.Field("fillRenderer", fillRenderer);
+  v.Field("barWidth", barWidth);
+  v.Field("maxScreenWidth", maxScreenWidth);
+}
+
+float HealthBarController::ScreenClampScale(float barWidth, float distance, float tanHalfWidth,
+                                            float maxScreenWidth) {
+  if (!(maxScreenWidth > 0.0f) || !(barWidth > 0.0f) || !(tanHalfWidth > 0.0f)) return 1.0f;
+  // Behind or at the camera nothing is drawn; keep the bar small (never flat) for when it comes round.
+  constexpr float kSmallest = 0.02f;
+  const float viewWidth = 2.0f * std::max(distance, 0.0f) * tanHalfWidth;
+  return std::clamp(maxScreenWidth * viewWidth / barWidth, kSmallest, 1.0f);
 }
 
 void HealthBarController::Start() {
@@ -23,9 +38,18 @@ void HealthBarController::Update() {
     return;
   }
   transform().SetPosition(followed->position());
-  if (engine::Transform* player = playerTransform.get()) {
-    const engine::Vec3 away = transform().position() - player->position();
+  engine::Camera* camera = engine::Camera::main(world());
+  engine::Transform* viewer = camera ? &camera->transform() : playerTransform.get();
+  if (viewer) {
+    const engine::Vec3 away = transform().position() - viewer->position();
     if (glm::length(away) > engine::kVectorEpsilon) transform().SetRotation(engine::LookRotation(away));
+  }
+  if (camera && !camera->orthographic) {
+    const float tanHalfHeight = std::tan(glm::radians(camera->fieldOfView) * 0.5f);
+    const float distance = glm::dot(transform().position() - camera->transform().position(),
+                                    camera->transform().forward());
+    const float scale = ScreenClampScale(barWidth, distance, tanHalfHeight * camera->aspect(), maxScreenWidth);
+    transform().SetLocalScale(engine::Vec3(scale));
   }
 }
 

@@ -1,10 +1,24 @@
 #include "game/player/camera_controller.h"
 
 #include "engine/log/log.h"
+#include "engine/render/camera.h"
+#include "engine/scene/tags.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/player/player_controller.h"
 #include "game/player/player_motion.h"
+#include "game/report/play_counter.h"
 #include "game/weapons/tip_controller.h"
+#include "game/world/map_controller.h"
 
 namespace game {
+
+namespace {
+const PlayCounter kRunningFrames{"aim.runningFrames"};
+const PlayCounter kTipOffScreen{"aim.tipOffScreen"};
+const PlayCounter kEnemyTooClose{"camera.enemyTooClose"};
+// Nearer than this, an enemy's head fills the view or is cut by it.
+constexpr float kTooCloseMetres = 1.0f;
+}  // namespace
 
 void CameraController::Start() { SetCameraMode(CameraMode::TPS); }
 
@@ -19,6 +33,56 @@ void CameraController::VisitFields(engine::FieldVisitor& v) {
   v.Field("deathRotation", deathRotation);
   v.Field("interpolationSpeed", interpolationSpeed);
   v.Field("deathSpeed", deathSpeed);
+  v.Field("runnerLayer", runnerLayer);
+  v.Field("runnerHideDistance", runnerHideDistance);
+}
+
+void CameraController::LateUpdate() {
+  engine::Camera* camera = GetComponent<engine::Camera>();
+  if (!camera) return;
+  ShowRunner(*camera);
+  CountFrame(*camera);
+}
+
+void CameraController::ShowRunner(engine::Camera& camera) {
+  const int layer = engine::Layers::NameToLayer(runnerLayer);
+  if (layer < 0 || layer >= 32) return;
+  const uint32_t bit = 1u << static_cast<uint32_t>(layer);
+  const engine::Transform* pivot = fpsPivot.get();
+  const bool hide = cameraMode == CameraMode::FPS && pivot &&
+                    glm::distance(transform().position(), pivot->position()) <= runnerHideDistance;
+  camera.cullingMask = hide ? (camera.cullingMask & ~bit) : (camera.cullingMask | bit);
+}
+
+void CameraController::CountFrame(const engine::Camera& camera) const {
+  const engine::Vec3 eye = transform().position();
+  if (const MapController* map = MapController::Main()) {
+    constexpr auto kHead = static_cast<size_t>(EnemyController::LimbIndex::Head);
+    for (const engine::Ref<EnemyController>& ref : map->enemies) {
+      const EnemyController* enemy = ref.get();
+      if (!enemy || enemy->isDead || !enemy->gameObject().activeInHierarchy() || enemy->limbs.size() <= kHead) continue;
+      const EnemyController::Limb& head = enemy->limbs[kHead];
+      // The drawn head: the limb body once the ragdoll shows, else the animated bone.
+      const engine::Transform* drawn = nullptr;
+      if (head.ragdoll && head.ragdoll->gameObject().activeInHierarchy()) drawn = &head.ragdoll->transform();
+      else if (head.animation) drawn = head.animation.get();
+      if (drawn && glm::distance(drawn->position(), eye) < kTooCloseMetres) {
+        kEnemyTooClose.Add();
+        break;
+      }
+    }
+  }
+  const PlayerController* player = PlayerController::Main();
+  if (cameraMode != CameraMode::FPS || !player || !player->running || !player->weaponMovementEnabled ||
+      PlayerController::isDead)
+    return;
+  const TipController* tip = player->tipController.get();
+  if (!tip) return;
+  kRunningFrames.Add();
+  const engine::Vec3 at = camera.WorldToScreenPoint(tip->transform().position());
+  const bool onScreen = at.z > 0.0f && at.x >= 0.0f && at.y >= 0.0f && at.x <= static_cast<float>(camera.pixelWidth()) &&
+                        at.y <= static_cast<float>(camera.pixelHeight());
+  if (!onScreen) kTipOffScreen.Add();
 }
 
 void CameraController::SetCameraMode(CameraMode mode) {

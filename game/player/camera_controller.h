@@ -10,6 +10,11 @@
 #include "game/shared/singleton.h"
 
 #include <cstdint>
+#include <string>
+
+namespace engine {
+class Camera;
+}
 
 namespace game {
 
@@ -34,6 +39,11 @@ class CameraController : public engine::Behaviour {
   engine::Vec3 deathRotation{0.0f};  // Euler degrees; zero means the death pivot's own rotation
   float interpolationSpeed = 0.1f;
   float deathSpeed = 0.05f;
+  // The first-person view leaves the runner's own layer out once the camera is
+  // within runnerHideDistance of the first-person pivot, so the body (and
+  // what it casts on the ground) neither fills nor clips the picture.
+  std::string runnerLayer = "Player";
+  float runnerHideDistance = 1.5f;
 
   // --- run time ---
   engine::RoutineHandle cameraRoutine;
@@ -42,6 +52,8 @@ class CameraController : public engine::Behaviour {
 
   void Awake() override { Singleton<CameraController>::Store(this); }
   void Start() override;
+  // After the frame's moves: the runner hidden or shown, and the aim counted.
+  void LateUpdate() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
   // Always restarts the mode's routine, also for the mode already in force.
@@ -54,6 +66,9 @@ class CameraController : public engine::Behaviour {
                               engine::Vec3 rotationOffset);
   engine::Routine FixedView();
   engine::Routine ThrowFollow();
+  void ShowRunner(engine::Camera& camera);
+  // The play report's aim and closeness counts for this frame.
+  void CountFrame(const engine::Camera& camera) const;
   // One step of the glide towards a goal.
   void Glide(const engine::Vec3& goalPosition, const engine::Quat& goalRotation, float fraction);
 };

@@ -136,7 +136,9 @@ TEST(PilotSkill, AWeakerPilotAimsWorseButStillPlaysTheSameWayForASeed) {
   const SkillRun again = PlayAtSkill(0.3f);
   ASSERT_GT(best.aimedFrames, 100u);
   ASSERT_GT(weak.aimedFrames, 100u);
-  EXPECT_GT(weak.medianAimError, best.medianAimError * 1.3f)
+  // The pole's swing is held within what the portrait view shows, so no aim strays far from the
+  // figure: the weak pilot's error is plainly larger, not many times larger.
+  EXPECT_GT(weak.medianAimError, best.medianAimError * 1.15f)
       << "best " << best.medianAimError << " px, weak " << weak.medianAimError << " px";
   // Still a game: the weak pilot gets down the track and knocks enemies over.
   EXPECT_GT(weak.furthest, 30.0f);

@@ -1,8 +1,11 @@
 // What a played game reaches: three pilots (seeds 1, 2 and 3) play seven
 // levels each from a fresh save, and between them every event the game counts
 // for its play report happens at least once; seed 1 wins every level, a death
-// answered by a revive included. A weak pilot gets through the same seven
-// levels without dead time: no level drags on, and no stop lasts long.
+// answered by a revive included. What each pilot sees holds up too: the pole's
+// tip stays on screen while it steers (off it in under 5% of those frames) and
+// no living enemy's head comes within a metre of the camera. A weak pilot gets
+// through the same seven levels without dead time: no level drags on, and no
+// stop lasts long.
 #include "game_process.h"
 #include "services/scoped_services.h"
 
@@ -49,6 +52,12 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       EXPECT_EQ(r.run.lines.back(), "summary: 7 won, 0 lost") << r.run.out;
     }
     for (const auto& [name, count] : r.report["counts"].items()) sums[name] += count.get<int64_t>();
+    const nlohmann::json& counts = r.report["counts"];
+    const int64_t steered = counts.value("aim.runningFrames", int64_t{0});
+    const int64_t tipOff = counts.value("aim.tipOffScreen", int64_t{0});
+    EXPECT_GT(steered, 0);
+    EXPECT_LT(static_cast<double>(tipOff), 0.05 * static_cast<double>(steered)) << tipOff << " of " << steered;
+    EXPECT_EQ(counts.value("camera.enemyTooClose", int64_t{-1}), 0);
   }
   for (const auto& folder : folders) std::filesystem::remove_all(folder);
 
@@ -57,7 +66,7 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "player.revive",  "multiplier.above1",  "sound.throw",           "sound.pike",          "sound.coin",
       "sound.hit",      "powerUp.tutorialShown", "powerUp.offered",    "powerUp.taken",       "shop.opened",
       "shop.skinBought", "noAds.purchased",   "key.collected",         "chest.opened",        "ad.interstitial",
-      "ad.rewarded",
+      "ad.rewarded",    "danger.warned",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
 }

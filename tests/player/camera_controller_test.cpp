@@ -1,5 +1,8 @@
 // The camera rig's glides: fractions per step, the death view's rotation, the
-// fixed view before the throw and the chase of the thrown bodies.
+// fixed view before the throw, the chase of the thrown bodies and the runner
+// left out of its own first-person view.
+#include "engine/render/camera.h"
+#include "engine/scene/tags.h"
 #include "player_fixture.h"
 
 namespace player_test {
@@ -35,6 +38,28 @@ TEST(CameraRig, GlidesAFractionOfTheRemainingWayEachStep) {
         << "speed " << c.speed << ", " << c.steps << " steps";
   }
   EXPECT_NEAR(10.0f * std::pow(0.9f, 10.0f), 3.49f, 0.01f);
+}
+
+TEST(CameraRig, LeavesTheRunnerOutOnlyOnceTheFirstPersonViewIsReached) {
+  CameraRig rig;
+  auto* lens = rig.camera->gameObject().AddComponent<engine::Camera>();
+  const int layer = engine::Layers::NameToLayer("Player");
+  ASSERT_GE(layer, 0);
+  const uint32_t runner = 1u << static_cast<uint32_t>(layer);
+  rig.pivot->SetPosition({0.0f, 0.0f, 10.0f});
+  rig.camera->fpsPivot = rig.pivot;
+  rig.camera->runnerHideDistance = 1.0f;
+  rig.camera->interpolationSpeed = 0.1f;
+  rig.camera->transform().SetPositionAndRotation(Vec3(0.0f), engine::kIdentity);
+  rig.camera->SetCameraMode(CameraMode::FPS);
+  rig.Step();
+  EXPECT_NE(lens->cullingMask & runner, 0u) << "still on its way in, the runner shows";
+  rig.Steps(60);
+  EXPECT_EQ(lens->cullingMask & runner, 0u) << "at the first-person pivot";
+  EXPECT_NE(lens->cullingMask, 0u) << "only the runner's layer goes";
+  rig.camera->SetCameraMode(CameraMode::TPS);
+  rig.Step();
+  EXPECT_NE(lens->cullingMask & runner, 0u) << "the third-person view shows the runner again";
 }
 
 TEST(CameraRig, FollowsAMovingPivotAfreshEachStep) {

@@ -80,13 +80,16 @@ LOOK = [
 ]
 
 MESHES = {"Box": "Assets/Meshes/Box", "Sphere": "Assets/Meshes/Sphere", "Capsule": "Assets/Meshes/Capsule"}
-# Clothes colour per kind; skin, shoes and bare feet are shared.
-CLOTHES = {"basic": "#3b5fa8ff", "runner": "#b83a3aff", "thrower": "#4f8a3cff", "robot": "#8c9399ff"}
+# Clothes colour per kind; skin, shoes and bare feet are shared. The runner
+# wears warm red and orange, so every enemy keeps to cool colours: blue, teal,
+# green and steel, with cool grey skin, and none can be taken for the runner.
+CLOTHES = {"basic": "#2f5fb8ff", "runner": "#178f8aff", "thrower": "#4d8a34ff", "robot": "#aab4beff"}
 MATERIALS = {
-    "Assets/Materials/Enemies/Skin": "#e0b08cff",
+    "Assets/Materials/Enemies/Skin": "#b8c2ccff",
     "Assets/Materials/Enemies/Shoes": "#2a2a2aff",
-    "Assets/Materials/Enemies/BareFeet": "#d9a07aff",
-    "Assets/Materials/Enemies/Robot": "#5d6670ff",
+    "Assets/Materials/Enemies/BareFeet": "#a9b3bdff",
+    # Brushed steel, a shade bluer than the robot's clothes colour.
+    "Assets/Materials/Enemies/Robot": "#9aa6b4ff",
     "Assets/Materials/Enemies/ThrowObject": "#8b5a2bff",
 }
 for kind, colour in CLOTHES.items():
@@ -299,6 +302,7 @@ def enemy(kind):
                              {"type": "MeshRenderer", "fields": {"mesh": MESHES["Box"],
                                                                  "materials": ["Assets/Materials/Enemies/ThrowObject"]}}]}]})
         fields["throwObject"] = throw_id
+        add_danger_halo(ids, root_name, children[-1])
         fields["reachTime"] = 1.45
         fields["upSpeed"] = 7.0
         fields["canMove"] = False
@@ -326,13 +330,33 @@ def enemy(kind):
 def health_bar():
     return {"format": 1, "root": {
         "id": 1, "name": "EnemyHealthBar",
-        "components": [{"type": "HealthBarController", "fields": {"fillRenderer": {"id": 3, "component": "SpriteRenderer"}}}],
+        # Never wider than a sixth of the view, however near the enemy comes.
+        "components": [{"type": "HealthBarController", "fields": {
+            "fillRenderer": {"id": 3, "component": "SpriteRenderer"}, "barWidth": 0.64, "maxScreenWidth": 0.16}}],
         "children": [
             {"id": 2, "name": "Background", "position": [0, 0.35, 0.001],
              "components": [{"type": "SpriteRenderer", "fields": {"color": "#202020ff", "size": [0.64, 0.1]}}]},
             {"id": 3, "name": "Fill", "position": [0, 0.35, 0],
              "components": [{"type": "SpriteRenderer", "fields": {"color": "#e03030ff", "size": [0.6, 0.07]}}]},
         ]}}
+
+
+# --- the warning on a thrown weapon --------------------------------------------
+
+DANGER_HALO_MATERIAL = "Assets/Materials/Enemies/DangerHalo"
+DANGER_HALO_FIELDS = {"shading": "Unlit", "color": "#ff1a1a90", "transparent": True}
+
+
+def add_danger_halo(ids, root_name, thrown):
+    """A red see-through halo round the thrown box, shown (throbbing) only
+    while the box flies at the runner (IncomingDangerMarker)."""
+    halo_id = ids.take(f"{root_name}/ThrowObject/DangerHalo")
+    thrown["children"].append({"id": halo_id, "name": "DangerHalo", "active": False, "scale": [0.9, 0.9, 0.9],
+                               "components": [{"type": "MeshRenderer", "fields": {
+                                   "mesh": MESHES["Sphere"], "materials": [DANGER_HALO_MATERIAL]}}]})
+    thrown["components"].append({"type": "IncomingDangerMarker", "fields": {
+        "body": {"id": thrown["id"], "component": "Rigidbody"}, "marker": halo_id,
+        "warnDistance": 14.0, "closingSpeed": 0.5, "pulseRate": 14.0}})
 
 
 # --- the enemies' physic material, hand grip and drops ------------------------
@@ -430,6 +454,7 @@ def main():
     }
     files.update(drop_templates())
     files[file_for(os.path.abspath(args.assets), ENEMY_PHYSIC_MATERIAL)] = ENEMY_PHYSIC_MATERIAL_FIELDS
+    files[file_for(os.path.abspath(args.assets), DANGER_HALO_MATERIAL)] = DANGER_HALO_FIELDS
     for path, colour in MATERIALS.items():
         files[file_for(os.path.abspath(args.assets), path)] = {"shading": "Lit", "color": colour}
     for primitive, path in MESHES.items():

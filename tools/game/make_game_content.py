@@ -322,6 +322,7 @@ def player_rig(ids):
         "children": [figure, weapon] + pivots + [particle] + effects,
     }
     add_player_hand_and_enemy_material(ids, root, figure, pole, controller, named)
+    place_first_person_aim(ids, root, weapon, pole, controller, named)
     return root, named
 
 
@@ -338,6 +339,53 @@ def add_player_hand_and_enemy_material(ids, root, figure, pole, controller, name
     figure["components"].append(comp("PlayerIKController", handPivot=named["HandGrip"],
                                      elbowPivot=named["ElbowHint"]))
     controller["fields"]["enemyPhysicMaterial"] = make_enemies.ENEMY_PHYSIC_MATERIAL
+
+
+# --- the aim: the first-person view, the pole's anchor and its steering limits ---
+# The portrait view is narrow (65 degrees tall, about 39 wide), so the view
+# sits behind and well above the runner's head, the pole is held near the
+# middle and its sideways swing is kept to what that view shows: the tip stays
+# on screen over the whole steering range. The view looks down on the pole
+# more steeply (44 degrees) than the pole can dip (26), so the shaft is always
+# seen along its length, never end-on. The runner turns fully to face an enemy it
+# stops for (turnDamp 0), so the narrower swing still reaches beside the line.
+# Enemies end their approach in front of the runner; from 1 m behind and 2.6 m up the
+# camera never has a head within a metre.
+AIM_MATERIALS = {
+    # A small white dot where the pole's point is: unlit so it reads anywhere, white
+    # so it is not taken for a gold coin.
+    "AimMarker": {"shading": "Unlit", "color": "#ffffffff"},
+}
+
+
+def place_first_person_aim(ids, root, weapon, pole, controller, named):
+    weapon["position"] = [0.08, 1.3, 0.35]
+    controller["fields"].update(weaponLimitY=24.0, weaponTopLimitX=20.0, weaponBottomLimitX=26.0, turnDamp=0.0)
+    pivots = {c["name"]: c for c in root["children"] if c["name"].endswith("Pivot")}
+    pivots["FpsPivot"].update(position=[0, 2.6, -1.0], rotation=[16, 0, 0])
+    # Over the runner, clear of the gates' crossbars (4 m, 0.4 m thick) it
+    # passes under during the charge run.
+    pivots["TpsPivot"].update(position=[0, 5.6, -6.0], rotation=[26, 0, 0])
+    # The throw seen from behind the runner, who stops just short of the
+    # "Throw" gate: low enough that the gate's crossbar stays at the top edge
+    # of the view and well clear of the camera, and inside the gate's posts.
+    pivots["BeforeThrowPivot"].update(position=[1.6, 2.8, -4.0], rotation=[12, -14, 0])
+    named["AimMarker"] = ids.take()
+    pole["children"].append({"id": named["AimMarker"], "name": "AimMarker", "layer": "Weapon",
+                             "position": [0, 0, POLE_LENGTH], "scale": [0.2, 0.2, 0.2],
+                             "components": [comp("MeshRenderer", mesh=SPHERE, materials=[M + "AimMarker"])]})
+
+
+def tune_main_camera(camera):
+    """The scene camera's lens and what its views leave out: a near plane
+    close enough that the pole and nearby bodies are not cut, the runner hidden
+    from its own first-person view, and the throw followed from high enough
+    to stay over the gates."""
+    lens = component_of(camera, "Camera")["fields"]
+    lens.update(fieldOfView=65, nearClipPlane=0.08)
+    rig = component_of(camera, "CameraController")["fields"]
+    rig.update(runnerLayer="Player", runnerHideDistance=1.6, throwOffset=[0, 7, -9], throwRotation=[32, 0, 0])
+    camera["position"], camera["rotation"] = [0, 5.6, -6.0], [26, 0, 0]
 
 
 def player_template():
@@ -745,6 +793,7 @@ def main_scene():
                                   deathPivot=pnamed["DeathPivot"], beforeThrowPivot=pnamed["BeforeThrowPivot"],
                                   throwOffset=[0, 6, -9], throwRotation=[28, 0, 0],
                                   interpolationSpeed=0.15, deathSpeed=0.05)]}
+    tune_main_camera(camera)
     sun = obj(ids, "Sun", [comp("Light", type="Directional", intensity=0.85)], rotation=[50, -30, 0])
 
     def level_record(name):
@@ -1216,6 +1265,8 @@ def main():
         doc = {"shading": shading, "color": colour}
         if colour.endswith("80"):
             doc["transparent"] = True
+        write(f"Materials/Game/{name}.json", doc)
+    for name, doc in AIM_MATERIALS.items():
         write(f"Materials/Game/{name}.json", doc)
     write("Prefabs/Player.json", player_template())
     for path, spec in LEVELS.items():
