@@ -41,15 +41,7 @@ class FinishScreens : public testing::Test {
     ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
     driver_.Step();
   }
-  engine::GameObject* At(const std::string& path) {
-    const size_t slash = path.find('/');
-    for (engine::Transform* root : driver_.world().roots()) {
-      if (root->gameObject().name() != path.substr(0, slash)) continue;
-      if (slash == std::string::npos) return &root->gameObject();
-      if (engine::Transform* t = root->Find(path.substr(slash + 1))) return &t->gameObject();
-    }
-    return nullptr;
-  }
+  engine::GameObject* At(const std::string& path) { return FindByPath(driver_.world(), path); }
   template <class T>
   T* On(const std::string& path) {
     engine::GameObject* go = At(path);

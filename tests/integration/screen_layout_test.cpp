@@ -107,15 +107,7 @@ class ScreenLayout : public testing::Test {
   void SetUp() override { folder_ = OpenShippedSession("pellomar-layout"); }
   void TearDown() override { CloseShippedSession(driver_, folder_); }
 
-  GameObject* At(const std::string& path) {
-    const size_t slash = path.find('/');
-    for (Transform* root : driver_.world().roots()) {
-      if (root->gameObject().name() != path.substr(0, slash)) continue;
-      if (slash == std::string::npos) return &root->gameObject();
-      if (Transform* t = root->Find(path.substr(slash + 1))) return &t->gameObject();
-    }
-    return nullptr;
-  }
+  GameObject* At(const std::string& path) { return FindByPath(driver_.world(), path); }
 
   // The visible controls in drawing order; a full-screen backdrop hides what was drawn before it.
   std::vector<Control> VisibleControls(int w, int h) {
