@@ -16,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/app/game_app.h"
+#include "shipped_screens.h"
 #include "shipped_session.h"
 
 #include <gtest/gtest.h>
@@ -62,39 +63,6 @@ bool IsAncestor(const GameObject& a, const GameObject& b) {
   return false;
 }
 
-// A screen: the panel objects the game switches on to show it (paths from a root object).
-struct ScreenState {
-  const char* name;
-  std::vector<const char*> on;
-};
-
-#define SHOP_CANVAS "ShopCanvas/"  // a canvas is a root object once laid out
-const char* const kAllPanels[] = {
-    "Canvas/StartGroup", "Canvas/Settings/SettingsPanel", "Canvas/PowerUpPanel", "Canvas/DefeatPanel",
-    "Canvas/PowerUpTutorial", "Canvas/TapFastPanel", "Canvas/ChargeIndicator", SHOP_CANVAS "ShopPanel",
-    SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "ChestPanel"};
-
-const ScreenState kScreens[] = {
-    // The level progress shows in normal levels (a tutorial level hides it).
-    {"start", {"Canvas/StartGroup", "Canvas/LevelProgress"}},
-    {"hud", {"Canvas/LevelProgress"}},
-    {"throw", {"Canvas/LevelProgress", "Canvas/TapFastPanel", "Canvas/ChargeIndicator"}},
-    {"power-up offer", {"Canvas/PowerUpPanel", "Canvas/PowerUpPanel/PowerUpCloseSmallButton"}},
-    {"power-up offer with the big close", {"Canvas/PowerUpPanel", "Canvas/PowerUpPanel/PowerUpCloseButton"}},
-    {"victory", {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/BoxGroup", SHOP_CANVAS "VictoryPanel/PrizeButtons"}},
-    {"victory with the box offer",
-     {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/BoxGroup", SHOP_CANVAS "VictoryPanel/PrizeButtonsBox"}},
-    {"victory, coins only", {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/PrizeButtonsCoinOnly"}},
-    {"gift box", {SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/AdButtons"}},
-    {"gift box, free", {SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/FreeButtons"}},
-    {"gift box, done", {SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/Continue"}},
-    {"chest", {SHOP_CANVAS "ChestPanel", SHOP_CANVAS "ChestPanel/MoreKeys", SHOP_CANVAS "ChestPanel/NoThanks"}},
-    {"chest, done", {SHOP_CANVAS "ChestPanel", SHOP_CANVAS "ChestPanel/Continue"}},
-    {"shop", {"Canvas/StartGroup", SHOP_CANVAS "ShopPanel"}},
-    {"settings", {"Canvas/StartGroup", "Canvas/Settings/SettingsPanel"}},
-    {"defeat", {"Canvas/DefeatPanel"}},
-};
-#undef SHOP_CANVAS
 
 struct ScreenSize {
   int w, h;
@@ -157,19 +125,7 @@ class ScreenLayout : public testing::Test {
     return out;
   }
 
-  // Every panel and every part of a panel that some screen switches on starts off.
-  void Show(const ScreenState& s) {
-    for (const char* p : kAllPanels)
-      if (GameObject* go = At(p)) go->SetActive(false);
-    for (const ScreenState& other : kScreens)
-      for (const char* p : other.on)
-        if (GameObject* go = At(p)) go->SetActive(false);
-    for (const char* p : s.on) {
-      GameObject* go = At(p);
-      ASSERT_NE(go, nullptr) << p << " is not in the main scene";
-      go->SetActive(true);
-    }
-  }
+  void Show(const ScreenState& s) { ShowScreen(driver_.world(), s); }
 
   engine::HeadlessDriver driver_;
   std::filesystem::path folder_;
