@@ -969,7 +969,7 @@ def author_run_screens(objects, ids):
 SHOP_SPRITES = "Assets/Sprites/Shop/"
 # The rounded pictures' corner radius in sprite pixels (tools/shop/make_shop_pictures.py),
 # and the canvas units a corner keeps at any size.
-SLICED = {SHOP_SPRITES + "Button": (26, 1.4), SHOP_SPRITES + "Panel": (20, 1.2)}
+SLICED = {SHOP_SPRITES + "Button": (26, 1.4), SHOP_SPRITES + "Panel": (20, 1.2), SHOP_SPRITES + "Bar": (5, 3.0)}
 # The top of the HUD, rows in canvas units below the screen's top edge: the
 # settings button, keys and coins share the first row; the level progress and
 # the zone's progress follow, each in a row of its own.
@@ -1029,6 +1029,8 @@ def author_screen_layout(objects, ids):
     progress = find_node(hud, "LevelProgress")
     set_rect(progress, (560, 64), (0, -LEVEL_PROGRESS_ROW))
     set_rect(find_node(progress, "Fill"), (528, 40))
+    # The fill is a plain band: the small bar picture stretched this wide blurs into a smudge.
+    component_of(find_node(progress, "Fill"), "Image")["fields"].pop("sprite", None)
     set_rect(find_node(progress, "Current"), (110, 110), (-345, 0))
     set_rect(find_node(progress, "Next"), (110, 110), (345, 0))
     set_rect(find_node(hud, "ZoneDisplay"), pos=(0, -ZONE_ROW))
