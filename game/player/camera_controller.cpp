@@ -35,6 +35,7 @@ void CameraController::VisitFields(engine::FieldVisitor& v) {
   v.Field("deathSpeed", deathSpeed);
   v.Field("runnerLayer", runnerLayer);
   v.Field("runnerHideDistance", runnerHideDistance);
+  v.Field("throwHiddenLayer", throwHiddenLayer);
 }
 
 void CameraController::LateUpdate() {
@@ -44,14 +45,26 @@ void CameraController::LateUpdate() {
   CountFrame(*camera);
 }
 
-void CameraController::ShowRunner(engine::Camera& camera) {
-  const int layer = engine::Layers::NameToLayer(runnerLayer);
+namespace {
+
+void ShowLayer(engine::Camera& camera, const std::string& name, bool show) {
+  const int layer = engine::Layers::NameToLayer(name);
   if (layer < 0 || layer >= 32) return;
   const uint32_t bit = 1u << static_cast<uint32_t>(layer);
+  camera.cullingMask = show ? (camera.cullingMask | bit) : (camera.cullingMask & ~bit);
+}
+
+}  // namespace
+
+void CameraController::ShowRunner(engine::Camera& camera) {
   const engine::Transform* pivot = fpsPivot.get();
   const bool hide = cameraMode == CameraMode::FPS && pivot &&
                     glm::distance(transform().position(), pivot->position()) <= runnerHideDistance;
-  camera.cullingMask = hide ? (camera.cullingMask & ~bit) : (camera.cullingMask | bit);
+  ShowLayer(camera, runnerLayer, !hide);
+  if (!throwHiddenLayer.empty()) {
+    const bool throwView = cameraMode == CameraMode::BeforeFollow || cameraMode == CameraMode::Follow;
+    ShowLayer(camera, throwHiddenLayer, !throwView);
+  }
 }
 
 void CameraController::CountFrame(const engine::Camera& camera) const {

@@ -44,6 +44,10 @@ class CameraController : public engine::Behaviour {
   // what it casts on the ground) neither fills nor clips the picture.
   std::string runnerLayer = "Player";
   float runnerHideDistance = 1.5f;
+  // The views of the throw (before it and following it) leave this layer out:
+  // the gates' crossbars, which would otherwise cut across the picture as the
+  // camera glides down past them.
+  std::string throwHiddenLayer;
 
   // --- run time ---
   engine::RoutineHandle cameraRoutine;
@@ -66,6 +70,7 @@ class CameraController : public engine::Behaviour {
                               engine::Vec3 rotationOffset);
   engine::Routine FixedView();
   engine::Routine ThrowFollow();
+  // The runner in its own first-person view, the gates' crossbars in the throw views.
   void ShowRunner(engine::Camera& camera);
   // The play report's aim and closeness counts for this frame.
   void CountFrame(const engine::Camera& camera) const;

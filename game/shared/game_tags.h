@@ -42,5 +42,7 @@ inline constexpr std::string_view kRagdoll = "Ragdoll";
 inline constexpr std::string_view kGround = "Ground";
 // The spheres with which enemies wait for the player.
 inline constexpr std::string_view kEnemyTrigger = "EnemyTrigger";
+// Drawn-only scenery the throw views leave out (the gates' crossbars).
+inline constexpr std::string_view kThrowHidden = "ThrowHidden";
 
 }  // namespace game::layers

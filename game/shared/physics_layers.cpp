@@ -16,7 +16,7 @@ struct LayerSlot {
 
 constexpr LayerSlot kLayerSlots[] = {
     {8, layers::kWeapon}, {9, layers::kObstacle}, {10, layers::kPlayer},       {11, layers::kEnemy},
-    {12, layers::kRagdoll}, {13, layers::kGround}, {14, layers::kEnemyTrigger},
+    {12, layers::kRagdoll}, {13, layers::kGround}, {14, layers::kEnemyTrigger}, {15, layers::kThrowHidden},
 };
 
 }  // namespace

@@ -125,5 +125,25 @@ TEST_F(AimView, TheRunnerIsLeftOutOfItsOwnFirstPersonView) {
   EXPECT_GT(camera->value("runnerHideDistance", 0.0f), headToPivot);
 }
 
+// The crossbars of both gates in every level are on the layer the throw views
+// leave out, so the camera gliding down past them never draws a bar across the picture.
+TEST_F(AimView, TheGatesCrossbarsAreOnTheLayerTheThrowViewsLeaveOut) {
+  const std::string hidden = camera->value("throwHiddenLayer", "");
+  ASSERT_FALSE(hidden.empty());
+  for (const char* level : {"TutorialLevels/Tutorial 1", "TutorialLevels/Tutorial 2", "Levels/Level 1",
+                            "Levels/Level 2", "Levels/Level 3", "Levels/Level 4", "Levels/Level 5"}) {
+    SCOPED_TRACE(level);
+    const json doc = LoadAsset(level);
+    ASSERT_TRUE(doc.contains("root"));
+    for (const char* gate : {"VictoryGate", "ThrowGate"}) {
+      const json* g = Find(doc["root"], gate);
+      ASSERT_NE(g, nullptr) << gate;
+      const json* bar = Find(*g, "ArchTop");
+      ASSERT_NE(bar, nullptr) << gate;
+      EXPECT_EQ(bar->value("layer", ""), hidden) << gate;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace player_test

@@ -1,6 +1,7 @@
 // The camera rig's glides: fractions per step, the death view's rotation, the
 // fixed view before the throw, the chase of the thrown bodies and the runner
-// left out of its own first-person view.
+// left out of its own first-person view, the gates' crossbars left out of the
+// throw views.
 #include "engine/render/camera.h"
 #include "engine/scene/tags.h"
 #include "player_fixture.h"
@@ -60,6 +61,26 @@ TEST(CameraRig, LeavesTheRunnerOutOnlyOnceTheFirstPersonViewIsReached) {
   rig.camera->SetCameraMode(CameraMode::TPS);
   rig.Step();
   EXPECT_NE(lens->cullingMask & runner, 0u) << "the third-person view shows the runner again";
+}
+
+TEST(CameraRig, TheThrowViewsLeaveTheirHiddenLayerOutAndTheRunningViewsShowIt) {
+  CameraRig rig;
+  auto* lens = rig.camera->gameObject().AddComponent<engine::Camera>();
+  const int layer = engine::Layers::NameToLayer("ThrowHidden");
+  ASSERT_GE(layer, 0);
+  const uint32_t bit = 1u << static_cast<uint32_t>(layer);
+  rig.camera->throwHiddenLayer = "ThrowHidden";
+  rig.camera->beforeThrowPivot = rig.pivot;
+  const struct {
+    CameraMode mode;
+    bool shown;
+  } cases[] = {{CameraMode::TPS, true}, {CameraMode::BeforeFollow, false}, {CameraMode::Follow, false},
+               {CameraMode::FPS, true}, {CameraMode::Death, true}};
+  for (const auto& c : cases) {
+    rig.camera->SetCameraMode(c.mode);
+    rig.Step();
+    EXPECT_EQ((lens->cullingMask & bit) != 0, c.shown) << "mode " << static_cast<int>(c.mode);
+  }
 }
 
 TEST(CameraRig, FollowsAMovingPivotAfreshEachStep) {

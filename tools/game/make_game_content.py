@@ -384,7 +384,8 @@ def tune_main_camera(camera):
     lens = component_of(camera, "Camera")["fields"]
     lens.update(fieldOfView=65, nearClipPlane=0.08)
     rig = component_of(camera, "CameraController")["fields"]
-    rig.update(runnerLayer="Player", runnerHideDistance=1.6, throwOffset=[0, 7, -9], throwRotation=[32, 0, 0])
+    rig.update(runnerLayer="Player", runnerHideDistance=1.6, throwOffset=[0, 7, -9], throwRotation=[32, 0, 0],
+               throwHiddenLayer="ThrowHidden")
     camera["position"], camera["rotation"] = [0, 5.6, -6.0], [26, 0, 0]
 
 
@@ -515,13 +516,13 @@ def level(path, spec):
     gate_victory = obj(ids, "VictoryGate", [comp("BoxCollider", size=[TRACK_WIDTH, 4, 0.5], isTrigger=True)],
                        [solid(ids, "ArchL", [0.4, 4, 0.4], [-TRACK_WIDTH / 2, 2, 0], "GateVictory", collider=False),
                         solid(ids, "ArchR", [0.4, 4, 0.4], [TRACK_WIDTH / 2, 2, 0], "GateVictory", collider=False),
-                        solid(ids, "ArchTop", [TRACK_WIDTH + 0.4, 0.4, 0.4], [0, 4, 0], "GateVictory",
+                        solid(ids, "ArchTop", [TRACK_WIDTH + 0.4, 0.4, 0.4], [0, 4, 0], "GateVictory", layer="ThrowHidden",
                               collider=False)],
                        tag="Victory", position=[0, 0, victory_z])
     gate_throw = obj(ids, "ThrowGate", [comp("BoxCollider", size=[TRACK_WIDTH, 4, 0.5], isTrigger=True)],
                      [solid(ids, "ArchL", [0.4, 4, 0.4], [-TRACK_WIDTH / 2, 2, 0], "GateThrow", collider=False),
                       solid(ids, "ArchR", [0.4, 4, 0.4], [TRACK_WIDTH / 2, 2, 0], "GateThrow", collider=False),
-                      solid(ids, "ArchTop", [TRACK_WIDTH + 0.4, 0.4, 0.4], [0, 4, 0], "GateThrow",
+                      solid(ids, "ArchTop", [TRACK_WIDTH + 0.4, 0.4, 0.4], [0, 4, 0], "GateThrow", layer="ThrowHidden",
                             collider=False)],
                      tag="Throw", position=[0, 0, throw_z])
     finish = obj(ids, "Finish", [comp("ChargeController")],
