@@ -623,25 +623,16 @@ def main_scene():
     finally:
         make_shop_content.Tree.__init__ = original
 
-    def find(node, name):
-        if node.get("name") == name:
-            return node
-        for c in node.get("children", []):
-            f = find(c, name)
-            if f:
-                return f
-        return None
-
     # The shop dresses the player's own pole in the chosen skin.
-    for c in find(shop, "Shop")["components"]:
+    for c in find_node(shop, "Shop")["components"]:
         if c["type"] == "WeaponSelectManager":
             c["fields"]["weaponTarget"] = pnamed["Main"]
     shop["children"] = [ch for ch in shop["children"] if ch["name"] != "WeaponModel"]
     # The preview camera draws only when the shop asks it to, never over the game.
-    for c in find(shop, "PreviewCamera")["components"]:
+    for c in find_node(shop, "PreviewCamera")["components"]:
         if c["type"] == "Camera":
             c["enabled"] = False
-    shop_canvas = find(shop, "ShopCanvas")
+    shop_canvas = find_node(shop, "ShopCanvas")
 
     def detach(node, name):
         for i, c in enumerate(node.get("children", [])):
@@ -655,8 +646,8 @@ def main_scene():
     # The shop's button belongs to the start screen: it goes when the run starts
     # and comes back with the start button.
     shop_button = detach(shop_canvas, "ShopButton")
-    victory_panel = find(shop_canvas, "VictoryPanel")
-    coin_amount = find(find(shop_canvas, "CoinCounter"), "Amount")
+    victory_panel = find_node(shop_canvas, "VictoryPanel")
+    coin_amount = find_node(find_node(shop_canvas, "CoinCounter"), "Amount")
 
     manager_id = ids.take()
     gm = {"id": manager_id, "component": "GameplayManager"}
