@@ -18,7 +18,7 @@
 #include "game/report/play_counter.h"
 #include "game/shop/weapon_select_manager.h"
 #include "game/weapons/weapon_collision.h"
-#include "shipped_session.h"
+#include "shipped_scene_test.h"
 
 #include <gtest/gtest.h>
 
@@ -28,32 +28,9 @@
 namespace integration_test {
 namespace {
 
-class FinishScreens : public testing::Test {
+class FinishScreens : public ShippedSceneTest {
  protected:
-  void SetUp() override { folder_ = OpenShippedSession("pellomar-finish"); }
-  void TearDown() override {
-    driver_.world().time().SetTimeScale(1.0f);
-    CloseShippedSession(driver_, folder_);
-  }
-  // Loads the shipped main scene over the save as the test has left it.
-  void Load() {
-    std::ostringstream err;
-    ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
-    driver_.Step();
-  }
-  engine::GameObject* At(const std::string& path) { return FindByPath(driver_.world(), path); }
-  template <class T>
-  T* On(const std::string& path) {
-    engine::GameObject* go = At(path);
-    return go ? go->GetComponent<T>() : nullptr;
-  }
-  std::string TextOf(const std::string& path) {
-    auto* text = On<engine::Text>(path);
-    return text ? text->text : "<no text at " + path + ">";
-  }
-
-  std::filesystem::path folder_;
-  engine::HeadlessDriver driver_{1, 540, 960};
+  FinishScreens() : ShippedSceneTest("pellomar-finish") {}
 };
 
 TEST_F(FinishScreens, TheChargeGaugeIsACanvasBarThatEachTapFills) {

@@ -27,7 +27,7 @@
 #include "game/report/play_counter.h"
 #include "services/scoped_services.h"
 #include "services/services.h"
-#include "shipped_session.h"
+#include "shipped_scene_test.h"
 
 #include <gtest/gtest.h>
 
@@ -40,30 +40,11 @@
 namespace integration_test {
 namespace {
 
-class RunScreens : public testing::Test {
+class RunScreens : public ShippedSceneTest {
  protected:
-  void SetUp() override {
-    folder_ = OpenShippedSession("pellomar-screens");
-  }
-  void TearDown() override {
-    driver_.world().time().SetTimeScale(1.0f);
-    CloseShippedSession(driver_, folder_);
-  }
-  // Loads the shipped main scene over the save as the test has left it.
-  void Load() {
-    std::ostringstream err;
-    ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
-    driver_.Step();
-  }
+  RunScreens() : ShippedSceneTest("pellomar-screens") {}
   void Run(float seconds) {
     for (float t = 0; t < seconds; t += engine::HeadlessDriver::kDefaultFrame) driver_.Step();
-  }
-  // An object by its path from a root, shown or not.
-  engine::GameObject* At(const std::string& path) { return FindByPath(driver_.world(), path); }
-  template <class T>
-  T* On(const std::string& path) {
-    engine::GameObject* go = At(path);
-    return go ? go->GetComponent<T>() : nullptr;
   }
   engine::Vec2 Centre(engine::GameObject& go) const {
     engine::Vec3 corners[4];
@@ -73,9 +54,6 @@ class RunScreens : public testing::Test {
   engine::Button* ButtonAt(engine::GameObject& go) {
     return driver_.world().GetSystem<engine::CanvasSystem>().ButtonAt(Centre(go));
   }
-
-  std::filesystem::path folder_;
-  engine::HeadlessDriver driver_{1, 540, 960};
 };
 
 // The component type and method of a bound action, and its whole-number argument if any.
