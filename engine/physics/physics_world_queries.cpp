@@ -59,6 +59,35 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
   }
 };
 
+bool HitsTriggers(QueryTriggerInteraction triggers, bool globalSetting) {
+  return triggers == QueryTriggerInteraction::Collide ||
+         (triggers == QueryTriggerInteraction::UseGlobal && globalSetting);
+}
+
+// Casts `ray` for `length` metres, collecting what it meets into `cb`.
+void CastRay(const physics_detail::Impl& impl, const Ray& ray, float length, uint32_t layerMask, bool hitTriggers,
+             RayCollector& cb) {
+  cb.impl = &impl;
+  cb.mask = layerMask;
+  cb.hitTriggers = hitTriggers;
+  cb.from = ToBt(ray.origin);
+  cb.to = ToBt(ray.origin + ray.direction * length);
+  impl.dynamics->rayTest(cb.from, cb.to, cb);
+}
+
+RaycastHit ToHit(const Ray& ray, float length, const RayCollector::Hit& h) {
+  RaycastHit hit;
+  hit.distance = h.fraction * length;
+  hit.point = ray.origin + ray.direction * hit.distance;
+  hit.normal = FromBt(h.normal);
+  hit.collider = h.collider->collider;
+  hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
+  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
+  return hit;
+}
+
+bool NearerHit(const RayCollector::Hit& x, const RayCollector::Hit& y) { return x.fraction < y.fraction; }
+
 }  // namespace
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
@@ -68,25 +97,11 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
   SyncTransforms();
   const float length = std::min(maxDistance, 1.0e5f);
   RayCollector cb;
-  cb.impl = impl_.get();
-  cb.mask = layerMask;
-  cb.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                   (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
   cb.all = true;
-  cb.from = ToBt(ray.origin);
-  cb.to = ToBt(ray.origin + ray.direction * length);
-  impl_->dynamics->rayTest(cb.from, cb.to, cb);
-  std::stable_sort(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
-  for (auto& h : cb.hits) {
-    RaycastHit hit;
-    hit.distance = h.fraction * length;
-    hit.point = ray.origin + ray.direction * hit.distance;
-    hit.normal = FromBt(h.normal);
-    hit.collider = h.collider->collider;
-    hit.rigidbody = h.collider->body ? h.collider->body->rb : nullptr;
-    hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
-    out.push_back(hit);
-  }
+  CastRay(*impl_, ray, length, layerMask, HitsTriggers(triggers, queriesHitTriggers_), cb);
+  std::stable_sort(cb.hits.begin(), cb.hits.end(), NearerHit);
+  out.reserve(cb.hits.size());
+  for (const auto& h : cb.hits) out.push_back(ToHit(ray, length, h));
   return out;
 }
 
@@ -96,22 +111,9 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, u
   SyncTransforms();
   const float length = std::min(maxDistance, 1.0e5f);
   RayCollector cb;
-  cb.impl = impl_.get();
-  cb.mask = layerMask;
-  cb.hitTriggers = triggers == QueryTriggerInteraction::Collide ||
-                   (triggers == QueryTriggerInteraction::UseGlobal && queriesHitTriggers_);
-  cb.from = ToBt(ray.origin);
-  cb.to = ToBt(ray.origin + ray.direction * length);
-  impl_->dynamics->rayTest(cb.from, cb.to, cb);
+  CastRay(*impl_, ray, length, layerMask, HitsTriggers(triggers, queriesHitTriggers_), cb);
   if (cb.hits.empty()) return false;
-  auto best = std::min_element(cb.hits.begin(), cb.hits.end(), [](auto& x, auto& y) { return x.fraction < y.fraction; });
-  hit = RaycastHit{};
-  hit.distance = best->fraction * length;
-  hit.point = ray.origin + ray.direction * hit.distance;
-  hit.normal = FromBt(best->normal);
-  hit.collider = best->collider->collider;
-  hit.rigidbody = best->collider->body ? best->collider->body->rb : nullptr;
-  hit.transform = hit.rigidbody ? &hit.rigidbody->transform() : &hit.collider->transform();
+  hit = ToHit(ray, length, *std::min_element(cb.hits.begin(), cb.hits.end(), NearerHit));
   return true;
 }
 
