@@ -1,6 +1,7 @@
 // Registration of the level world's components and the methods content may bind.
 #include "engine/actions/action_list.h"
 #include "engine/scene/component_registry.h"
+#include "game/world/cleaner.h"
 #include "game/world/map_controller.h"
 #include "game/world/map_maker.h"
 
@@ -11,6 +12,7 @@ void BuildTrack(MapMaker& maker) { maker.Build(); }
 }  // namespace
 
 void RegisterWorldComponents() {
+  engine::ComponentRegistry::Register<Cleaner>();
   engine::ComponentRegistry::Register<MapController>();
   engine::ComponentRegistry::Register<MapMaker>();
   engine::MethodRegistry::Add<MapController>("SetActiveBuildings", &MapController::SetActiveBuildings);
