@@ -19,7 +19,7 @@ struct ScreenState {
 #define SHOP_CANVAS "ShopCanvas/"  // a canvas is a root object once laid out
 inline const char* const kAllPanels[] = {
     "Canvas/StartGroup", "Canvas/Settings/SettingsPanel", "Canvas/PowerUpPanel", "Canvas/DefeatPanel",
-    "Canvas/PowerUpTutorial", "Canvas/TapFastPanel", "Canvas/ChargeIndicator", SHOP_CANVAS "ShopPanel",
+    "Canvas/PowerUpTutorial", "Canvas/ChargeIndicator", SHOP_CANVAS "ShopPanel",
     SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "ChestPanel"};
 
 inline const ScreenState kScreens[] = {

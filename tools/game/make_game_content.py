@@ -685,8 +685,6 @@ def main_scene():
         activeColor=green, currentColor=gold, inactiveColor=grey))
     zone["id"] = zone_id
 
-    tap_fast = obj(ids, "TapFastPanel", [rect((900, 160), (0, 520), (0.5, 0))],
-                   [obj(ids, "Label", [rect(stretch=True), text("TAP FAST!", 110, gold)])], active=False)
     needle_id = ids.take()
     charge = obj(ids, "ChargeIndicator", [rect((520, 70), (0, 700), (0.5, 0)), image("Bar", dark)], [
         {"id": needle_id, "name": "Needle", "components": [rect((24, 110), (-250, 0)), image("Panel", red)]},
@@ -737,8 +735,9 @@ def main_scene():
                                        handAnimations=[h["id"] for h in tut_hands],
                                        panel={"id": tut_panel, "component": "Image"}))
 
-    banner = obj(ids, "BannerFrame", [rect((1080, 150), (0, 0), (0.5, 0), (0.5, 0)), image("Panel", rgb((0, 0, 0),
-                                                                                                  0.35))])
+    # Opaque with a light rule along its top, so the banner slot reads as a
+    # deliberate strip of the screen rather than a shadow over the track.
+    banner = obj(ids, "BannerFrame", [rect((1080, 150), (0, 0), (0.5, 0), (0.5, 0)), image(None, rgb((26, 30, 44)))])
     no_ads = button(ids, "NoAdsButton", "NO ADS", (240, 120), (-150, 160), grey, [(gm, "NoAdsClicked", None)],
                     anchor=(1, 0), label_size=44)
     start_group = obj(ids, "StartGroup", [rect(stretch=True)], [start, hint, shop_button, no_ads])
@@ -768,7 +767,7 @@ def main_scene():
     hud = {"id": canvas_id, "name": "Canvas", "components": [
         comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=0),
         rect(stretch=True)],
-        "children": [progress, zone, banner, start_group, tap_fast, charge, settings, power, defeat,
+        "children": [progress, zone, banner, start_group, charge, settings, power, defeat,
                      tutorial]}
 
     player_fields = next(c for c in player["components"] if c["type"] == "PlayerController")["fields"]
@@ -798,7 +797,7 @@ def main_scene():
         zones=[{"name": "Zone 1", "levels": [level_record(f"Level {i}") for i in range(1, 6)]}],
         enemyHealthBar="Assets/Prefabs/Enemies/EnemyHealthBar",
         startButton=start_group["id"], victoryPanel=victory_panel["id"], defeatPanel=defeat["id"],
-        tapFastPanel=tap_fast["id"], powerUpPanel=power["id"],
+        powerUpPanel=power["id"],
         tutorialPowerUpController={"id": tutorial["id"], "component": "TutorialPowerUpController"},
         bannerObject=banner["id"], LevelProgressPanel=progress["id"], canvas=canvas_id,
         currentLevelText={"id": current_text, "component": "Text"},
@@ -946,7 +945,8 @@ def author_run_screens(objects, ids):
     banner = find_node(hud, "BannerFrame")
     frame_image = component_of(banner, "Image")
     banner["components"].remove(frame_image)
-    frame = obj(ids, "Frame", [rect(stretch=True), frame_image], active=False)
+    rule = obj(ids, "Rule", [rect((1080, 6), (0, 0), (0.5, 1), (0.5, 1)), image(None, rgb((255, 255, 255), 0.3))])
+    frame = obj(ids, "Frame", [rect(stretch=True), frame_image], [rule], active=False)
     banner.setdefault("children", []).append(frame)
     banner["components"].append(comp("BannerFrame", bannerFrame=frame["id"]))
 
