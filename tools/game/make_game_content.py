@@ -1050,6 +1050,8 @@ def author_screen_layout(objects, ids):
     shop_panel = find_node(shop_canvas, "ShopPanel")
     set_rect(find_node(shop_panel, "Title"), pos=(0, 700))
     set_rect(find_node(shop_panel, "PreviewFrame"), (720, 360), (0, 430))
+    # The turning weapon's square picture sits inside its frame, not across its edges.
+    set_rect(find_node(find_node(shop_panel, "PreviewFrame"), "Preview"), (330, 330))
     set_rect(find_node(shop_panel, "Entries"), pos=(0, 0))
     for node in find_node(shop_panel, "Entries")["children"]:
         fields = component_of(node, "RectTransform")["fields"]
