@@ -236,7 +236,7 @@ def shop_canvas():
     # It lies over the gift box group, which shows the box and its glow, so it
     # leaves the box's half of the screen clear and takes the presses there; a
     # sheet over the lower half covers the victory's summary under its text.
-    sheet = comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.5], pivot=[0.5, 0.5], sizeDelta=[0, 20],
+    sheet = comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.5], pivot=[0.5, 0], sizeDelta=[0, 10],
                  anchoredPosition=[0, 0])
     box_panel = t.node("boxPanel", "BoxPanel", [rect(None, stretch=True), image(None, [0, 0, 0, 0], raycast=True)], [
         t.node(None, "Sheet", [sheet, image(None, rgb((20, 24, 40)))]),
