@@ -36,6 +36,37 @@ std::vector<bool> SaveLoad::GetUnlocks(std::string_view name, int count, bool fi
   return unlocks;
 }
 
+SaveLoad::Batch::Batch() { services::Services::GetStore().BeginBatch(); }
+
+SaveLoad::Batch::~Batch() { services::Services::GetStore().CommitBatch(); }
+
+namespace {
+// The store the hold was begun on: a test or a new session may swap stores.
+services::KeyValueStore* heldStore = nullptr;
+}  // namespace
+
+void SaveLoad::HoldLevelEnd() {
+  services::KeyValueStore& store = services::Services::GetStore();
+  if (heldStore == &store && store.batchDepth() > 0) return;
+  heldStore = &store;
+  store.BeginBatch();
+}
+
+void SaveLoad::CommitLevelEnd() {
+  services::KeyValueStore& store = services::Services::GetStore();
+  if (heldStore != &store || store.batchDepth() == 0) {
+    heldStore = nullptr;
+    return;
+  }
+  heldStore = nullptr;
+  store.CommitBatch();
+}
+
+bool SaveLoad::levelEndHeld() {
+  services::KeyValueStore& store = services::Services::GetStore();
+  return heldStore == &store && store.batchDepth() > 0;
+}
+
 void SaveLoad::SetUnlocked(std::string_view name, int index) {
   services::Services::GetStore().SetInt(EntryKey(name, index), 1);
 }

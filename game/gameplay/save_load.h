@@ -25,6 +25,21 @@ class SaveLoad {
   // The key of one flag-list entry.
   static std::string EntryKey(std::string_view name, int index);
 
+  // The writes made while a Batch lives reach the disk together when the
+  // outermost one ends: one event's keys are saved whole or not at all.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+  // The same, held across frames: from a level's end until its reward is
+  // taken. Holding twice is one hold; releasing without a hold does nothing.
+  static void HoldLevelEnd();
+  static void CommitLevelEnd();
+  static bool levelEndHeld();
+
   // A saved value plus an amount, stopping at the ends of the 32-bit range
   // instead of wrapping: a damaged save can hold anything.
   static constexpr int32_t AddClamped(int32_t saved, int32_t amount) {
