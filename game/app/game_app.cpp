@@ -1,5 +1,8 @@
 #include "game/app/game_app.h"
 
+#include "game/gameplay/save_keys.h"
+#include "game/gameplay/save_load.h"
+
 #include "engine/app/headless_driver.h"
 #include "engine/app/windowed_app.h"
 #include "engine/assets/load_errors.h"
@@ -47,6 +50,7 @@ void GameApp::ResetSharedState() {
   PlayerController::chargeAmount = 0.0f;
   TipController::thrownBodies.clear();
   WeaponSelectManager::addKey = false;
+  SaveLoad::ResetSharedState();
   PlayCounter::ResetAll();
 }
 
@@ -96,6 +100,9 @@ void GameApp::OpenServices(const GameOptions& options, bool headless) {
   config.adUnitsPath = engine::Resources::FileFor("Assets/Settings/ad_units", ".json");
   config.hapticDevice = !headless;
   services::Services::Open(config);
+  services::RemoteConfig& remote = services::Services::GetRemoteConfig();
+  for (const keys::RemoteKey& key : keys::kRemoteKeys)
+    if (key.type == keys::RemoteType::Integer) remote.LimitInt(key.name, key.lo, key.hi);
 }
 
 bool GameApp::LoadMainScene(engine::World& world, std::ostream& err) {

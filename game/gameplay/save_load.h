@@ -22,6 +22,10 @@ class SaveLoad {
   // There is no way back: entries are only ever switched on.
   static void SetUnlocked(std::string_view name, int index);
 
+  // A saved value as the game may use it: outside its key's sane range (a
+  // damaged or edited save) it reads as the key's value when missing.
+  static int32_t Sane(std::string_view name, int32_t value);
+
   // The key of one flag-list entry.
   static std::string EntryKey(std::string_view name, int index);
 
@@ -39,6 +43,8 @@ class SaveLoad {
   static void HoldLevelEnd();
   static void CommitLevelEnd();
   static bool levelEndHeld();
+  // Forgets the hold and the warnings given, as a new session starts.
+  static void ResetSharedState();
 
   // A saved value plus an amount, stopping at the ends of the 32-bit range
   // instead of wrapping: a damaged save can hold anything.
