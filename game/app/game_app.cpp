@@ -160,6 +160,10 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
       out << FormatLevelLine(*result) << "\n" << std::flush;
       if (options.levels > 0 && won + lost >= options.levels) break;
     }
+    if (!GameplayManager::levelLoadProblem.empty()) {
+      err << "pellomar: " << GameplayManager::levelLoadProblem << "\n";
+      return finish(1);
+    }
     if (trace && frames % 15 == 0) TraceLine(world, pilot, err);
     if (!options.autoplay && frames >= options.frames) break;
     if (watcher.HasLevel() && watcher.SecondsInLevel(world) > kLevelTimeLimit) {

@@ -56,6 +56,7 @@ void GameplayManager::ResetSharedState() {
   EnemyHealthBarRemote = "EnemyHealthBar";
   enemyHealthBarActive = false;
   NoAdsPurchased = false;
+  levelLoadProblem.clear();
   isInTutorialLevel_ = false;
 }
 
