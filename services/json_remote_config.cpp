@@ -33,7 +33,7 @@ void JsonRemoteConfig::Parse(std::string_view text) {
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past a double's range
     // The exception text carries the line and column.
     engine::log::Error("Tuning file '{}' is not valid JSON ({}); every tuned value keeps its "
                        "default",
