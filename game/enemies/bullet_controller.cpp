@@ -53,7 +53,8 @@ void BulletController::FixedUpdate() {
       return;
     }
     if (object.CompareTag(tags::kPlayer)) {
-      // Brought up to the player, so the overlap this step reports the hit.
+      // Brought up to the player's surface, where this step's overlap test
+      // finds it, instead of beyond a thin player.
       body->SetPosition(from + path.direction * hit.distance);
       return;
     }
