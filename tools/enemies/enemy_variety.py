@@ -185,11 +185,11 @@ def flash_template(name, count, colour, colour_alt, speed, size, cone, seed):
 def bullet_template():
     trail = {"id": 2, "name": "Trail", "components": [{"type": "ParticleSystem", "fields": {
         "duration": 1.0, "looping": True, "playOnAwake": True, "rateOverTime": 60,
-        "startLifetime": [0.15, 0.25], "startSpeed": [0.0, 0.2], "startSize": [0.06, 0.12],
-        "startColor": "#ffe27aff", "startColorAlt": "#ffffffff", "coneAngle": 180, "radius": 0.03,
+        "startLifetime": [0.12, 0.2], "startSpeed": [0.0, 0.2], "startSize": [0.04, 0.09],
+        "startColor": "#ffe27aff", "startColorAlt": "#fff6d0ff", "coneAngle": 180, "radius": 0.03,
         "sizeOverLifetime": [[0, 1], [1, 0]], "colorOverLifetime": FADE, "simulationSpace": "World",
         "maxParticles": 40, "additive": True, "maxScreenSize": 0.05, "seed": 23}}]}
-    look = {"id": 3, "name": "Look", "scale": [0.07, 0.07, 0.16], "components": [
+    look = {"id": 3, "name": "Look", "scale": [0.09, 0.09, 0.2], "components": [
         {"type": "MeshRenderer", "fields": {"mesh": "Assets/Meshes/Sphere", "materials": [BULLET_MATERIAL]}}]}
     return {"format": 1, "root": {
         "id": 1, "name": "Bullet", "tag": "EnemyWeapon", "layer": "Weapon",
@@ -197,7 +197,10 @@ def bullet_template():
             {"type": "Rigidbody", "fields": {"mass": 0.05, "useGravity": False, "drag": 0, "angularDrag": 0.5,
                                              "ccdRadius": BULLET_RADIUS}},
             {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": BULLET_RADIUS}},
-            {"type": "BulletController", "fields": {"hitParticle": BULLET_HIT}}],
+            {"type": "BulletController", "fields": {"hitParticle": BULLET_HIT}},
+            # A bullet that missed flies on out of the level: cleared away like
+            # any spent piece rather than swept and simulated for the rest of it.
+            {"type": "Cleaner"}],
         # The in-flight effect first: the knock switches it off.
         "children": [trail, look]}}
 
@@ -205,8 +208,9 @@ def bullet_template():
 def effect_templates():
     return {
         "Bullet.json": bullet_template(),
-        "MuzzleFlash.json": flash_template("MuzzleFlash", 18, "#fff2b0ff", "#ffb040ff", [1.0, 3.5], [0.08, 0.18],
-                                           20, 29),
+        # Made without a rotation, so the flash bursts every way round the muzzle.
+        "MuzzleFlash.json": flash_template("MuzzleFlash", 24, "#fff2b0ff", "#ffb040ff", [0.4, 2.0], [0.1, 0.24],
+                                           180, 29),
         "BulletHit.json": flash_template("BulletHit", 24, "#ffffffff", "#9fe8ffff", [1.5, 4.5], [0.05, 0.12],
                                          180, 31),
     }
