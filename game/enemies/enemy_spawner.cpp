@@ -74,4 +74,23 @@ void EnemySpawner::Awake() {
   kSpawned.Add();
 }
 
+std::vector<std::pair<engine::Vec3, engine::Vec3>> EnemySpawner::GuideBoxEdges() const {
+  const engine::Vec3 centre = transform().position() + engine::axis::kUp * 1.0f;
+  const engine::Vec3 half(0.3f, 1.0f, 0.3f);
+  auto corner = [&](int i) {
+    return centre + engine::Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
+  };
+  std::vector<std::pair<engine::Vec3, engine::Vec3>> edges;
+  // Corners differing in one bit share an edge.
+  for (int i = 0; i < 8; ++i)
+    for (int bit : {1, 2, 4})
+      if (!(i & bit)) edges.emplace_back(corner(i), corner(i | bit));
+  return edges;
+}
+
+std::optional<EnemySpawner::GuideSphere> EnemySpawner::GuideTriggerSphere(bool selected) const {
+  if (!selected || !(triggerRadius > 0.0f)) return std::nullopt;
+  return GuideSphere{transform().position() + engine::axis::kUp * 1.0f, triggerRadius};
+}
+
 }  // namespace game

@@ -8,6 +8,9 @@
 #include "engine/scene/field_visitor.h"
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -33,6 +36,18 @@ class EnemySpawner : public engine::Behaviour {
   EnemyController* spawned() const { return spawned_.get(); }
   // Which entry of GameplayManager::enemies a kind takes (the tester switches).
   static int TemplateIndexFor(Type type);
+
+  // What the marker shows while editing: a red wire box of an enemy's size
+  // (0.6 x 2 x 0.6, centred 1 above the marker) as its twelve edges, and,
+  // while selected with a trigger radius set, a green sphere of that radius.
+  std::vector<std::pair<engine::Vec3, engine::Vec3>> GuideBoxEdges() const;
+  struct GuideSphere {
+    engine::Vec3 centre{0.0f};
+    float radius = 0.0f;
+  };
+  std::optional<GuideSphere> GuideTriggerSphere(bool selected) const;
+  static constexpr engine::Vec4 kGuideBoxColor{1.0f, 0.0f, 0.0f, 1.0f};
+  static constexpr engine::Vec4 kGuideSphereColor{0.0f, 1.0f, 0.0f, 1.0f};
 
  private:
   engine::Ref<EnemyController> spawned_;

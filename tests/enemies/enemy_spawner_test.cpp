@@ -111,5 +111,27 @@ TEST(EnemySpawner, AKindWithoutATemplateSpawnsNothingAndSaysSo) {
   }
 }
 
+TEST(EnemySpawner, WhileEditingItShowsAnEnemySizedBoxAndItsTriggerWhenSelected) {
+  SpawnerLevel scene;
+  EnemySpawner* spawner = scene.Place(EnemySpawner::Type::Basic, [](EnemySpawner& s) { s.triggerRadius = 4.0f; });
+  const auto edges = spawner->GuideBoxEdges();
+  ASSERT_EQ(edges.size(), 12u);
+  Vec3 low(1e9f), high(-1e9f);
+  for (const auto& [a, b] : edges) {
+    EXPECT_NEAR(glm::distance(a, b), glm::distance(a, b) > 1.0f ? 2.0f : 0.6f, 1e-4f) << "an edge of the box";
+    low = glm::min(low, glm::min(a, b));
+    high = glm::max(high, glm::max(a, b));
+  }
+  EXPECT_TRUE(engine::ApproxEqual(low, Vec3(0.7f, 0.0f, 4.7f)));
+  EXPECT_TRUE(engine::ApproxEqual(high, Vec3(1.3f, 2.0f, 5.3f)));
+  EXPECT_FALSE(spawner->GuideTriggerSphere(false));
+  const auto sphere = spawner->GuideTriggerSphere(true);
+  ASSERT_TRUE(sphere);
+  EXPECT_FLOAT_EQ(sphere->radius, 4.0f);
+  EXPECT_TRUE(engine::ApproxEqual(sphere->centre, Vec3(1, 1, 5)));
+  spawner->triggerRadius = 0.0f;
+  EXPECT_FALSE(spawner->GuideTriggerSphere(true)) << "no radius, no sphere";
+}
+
 }  // namespace
 }  // namespace enemy_test
