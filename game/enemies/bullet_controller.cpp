@@ -36,7 +36,7 @@ void BulletController::FixedUpdate() {
   const float travel = glm::length(velocity) * time().fixedDeltaTime();
   // Slow enough that overlaps cannot be stepped over: the contacts see it.
   const float reach = collider_ ? 0.5f * collider_->bounds().size().x : 0.0f;
-  if (!(travel > reach) || travel <= 0.0f) return;
+  if (!(travel > reach)) return;
   const engine::Vec3 from = body->position();
   const engine::Ray path(from, velocity);
   const uint32_t mask = LayerBit(layers::kWeapon) | LayerBit(layers::kPlayer);
