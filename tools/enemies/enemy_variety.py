@@ -270,19 +270,19 @@ KILLER_MATERIAL = "Assets/Materials/Enemies/LiveFloor"
 EFFECT_MATERIALS[KILLER_MATERIAL] = {"shading": "Unlit", "color": "#3fe0ffff"}
 
 
-def with_enemy_variety(path, spec):
+def with_enemy_variety(path, layout):
     """The level's enemy list with this level's spawners, armed enemies and kingpin."""
     changes = LEVEL_CHANGES.get(path)
     if not changes:
-        return spec
-    spec = dict(spec)
+        return layout
+    layout = dict(layout)
     kinds = changes.get("kinds", {})
     enemies = []
-    for z, x, kind, status in spec["enemies"]:
+    for z, x, kind, status in layout["enemies"]:
         enemies.append((z, x, kinds.get((z, x), kind), status))
     enemies += [(z, x, kind, "Target") for z, x, kind in changes.get("add", [])]
-    spec["enemies"] = sorted(enemies)
-    return spec
+    layout["enemies"] = sorted(enemies)
+    return layout
 
 
 def level_objects(ids, path):
