@@ -220,8 +220,9 @@ def effect_templates():
 
 KINGPIN = "Assets/Prefabs/Enemies/Kingpin"
 HELD = "Assets/Prefabs/Enemies/EnemyHeld"
-KINGPIN_FIELDS = {"prefabs": [HELD], "throwAmount": 2, "throwDistance": 11.0, "playerStopDelay": 0.6,
-                  "spawnDelay": 0.8, "playerMovementDelay": 1.4, "throwDelay": 1.6}
+# Brief holds: the fight with the kingpin is a beat of the run, not a wait.
+KINGPIN_FIELDS = {"prefabs": [HELD], "throwAmount": 2, "throwDistance": 11.0, "playerStopDelay": 0.4,
+                  "spawnDelay": 0.6, "playerMovementDelay": 1.0, "throwDelay": 1.0}
 # Held overhead, lying across the kingpin's raised hands.
 HOLD_PIVOT = {"position": [-0.85, 2.25, 0.1], "rotation": [0, 0, -90]}
 
@@ -257,7 +258,8 @@ LEVEL_CHANGES = {
     "Levels/Level 2": dict(kinds={(28, -1.0): "spawnRunner", (16, 1.0): "spawnBasic"}),
     "Levels/Level 3": dict(kinds={(40, -1.2): "armed", (66, 0.8): "spawnRunner"}),
     "Levels/Level 4": dict(kinds={(28, 1.0): "spawnBasic", (66, 1.0): "armed"}),
-    "Levels/Level 5": dict(kinds={(88, 0.0): "spawnBasic", (76, 1.0): "spawnRunner"}, add=[(100, 0.0, "kingpin")]),
+    "Levels/Level 5": dict(kinds={(88, 0.0): "spawnBasic", (76, 1.0): "spawnRunner", (52, 0.0): "armed"},
+                           add=[(100, 0.0, "kingpin")]),
 }
 
 # Killing surfaces, (z, x, width, depth): a live floor plate just in front of

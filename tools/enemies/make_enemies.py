@@ -274,7 +274,7 @@ def enemy(kind):
         "isRobot": robot,
         "limbs": limbs,
         "canMove": True,
-        "moveSpeed": {"basic": 1.5, "runner": 3.5, "thrower": 1.2, "robot": 1.2, "armed": 1.0, "kingpin": 1.4,
+        "moveSpeed": {"basic": 1.5, "runner": 3.5, "thrower": 1.2, "robot": 1.2, "armed": 1.5, "kingpin": 1.4,
                       "held": 4.0}[kind],
         "gorundLayerMask": GROUND_MASK,
         "useGroundRay": True,
