@@ -820,6 +820,7 @@ def main_scene():
     objects = [camera, sun, manager, player, input_reader, audio, rewards, hud, shop]
     author_run_screens(objects, ids)
     author_finish_screens(objects, ids)
+    author_pause_menu(objects, ids)
     author_screen_layout(objects, ids)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
@@ -1111,6 +1112,33 @@ def author_zone_progress(hud, ids):
 # tap-fast gauge over the scene, the victory screen's figures, the toast of a
 # refused tap, the coin sound of arriving reward coins, the settings button's
 # gear and the settings switches that show both states.
+
+def author_pause_menu(objects, ids):
+    """The pause button in the gear's place during a run, and the menu it opens:
+    RESUME, RESTART and SETTINGS over a dark backdrop. The menu sits under the
+    settings in the canvas, so the settings panel opens over it."""
+    hud = {o["name"]: o for o in objects}["Canvas"]
+    green, grey, gold = rgb((60, 190, 90)), rgb((120, 120, 130)), rgb((250, 190, 40))
+    pause_id = ids.take()
+    menu = {"id": pause_id, "component": "PauseMenu"}
+    pause_button = button(ids, "PauseButton", "II", (130, 130), (90, -HUD_TOP_ROW), grey, [(menu, "Pause", None)],
+                          anchor=(0, 1), active=False, label_size=56)
+    panel = obj(ids, "PausePanel", [rect(stretch=True), image(None, rgb((20, 24, 40), 0.9), raycast=True)], [
+        obj(ids, "Title", [rect((1000, 160), (0, 420)), text("PAUSED", 120, gold)]),
+        button(ids, "Resume", "RESUME", (640, 170), (0, 120), green, [(menu, "Resume", None)]),
+        button(ids, "Restart", "RESTART LEVEL", (640, 150), (0, -80), grey, [(menu, "Restart", None)], label_size=52),
+        button(ids, "PauseSettings", "SETTINGS", (640, 150), (0, -260), grey, [(menu, "OpenSettings", None)],
+               label_size=52),
+    ], active=False)
+    settings = find_node(hud, "Settings")
+    pause = {"id": pause_id, "name": "Pause",
+             "components": [rect(stretch=True),
+                            comp("PauseMenu", panel=panel["id"], pauseButton=pause_button["id"],
+                                 settingsButton=find_node(settings, "SettingsButton")["id"],
+                                 settingsPanel=find_node(settings, "SettingsPanel")["id"])],
+             "children": [pause_button, panel]}
+    hud["children"].insert(hud["children"].index(settings), pause)
+
 
 def author_finish_screens(objects, ids):
     by_name = {o["name"]: o for o in objects}
