@@ -99,26 +99,28 @@ void DrillWallController::OnValidate() {
   const bool clear = clearWall;
   const bool collect = setDrillWallParts;
   generateWall = clearWall = setDrillWallParts = false;
-  if (collect) SetDrillWallParts();
-  if (!generate && !clear) return;
+  if (!generate && !clear && !collect) return;
   // Children cannot go while the edit that asked for it is still running; in a
   // running world wait for the end of the frame. The editing tool runs no
   // frames, so there the work is done at once.
-  if (isActiveAndEnabled()) {
-    StartRoutine(AtEndOfFrame(generate));
-  } else if (generate) {
-    GenerateWall();
-  } else {
-    ClearWall();
-  }
+  if (isActiveAndEnabled())
+    StartRoutine(AtEndOfFrame(generate, clear, collect));
+  else
+    RunEdits(generate, clear, collect);
 }
 
-engine::Routine DrillWallController::AtEndOfFrame(bool generate) {
+engine::Routine DrillWallController::AtEndOfFrame(bool generate, bool clear, bool collect) {
   co_await engine::WaitEndOfFrame{};
+  RunEdits(generate, clear, collect);
+}
+
+// A fresh grid first, so collecting numbers the parts just laid.
+void DrillWallController::RunEdits(bool generate, bool clear, bool collect) {
   if (generate)
     GenerateWall();
-  else
+  else if (clear)
     ClearWall();
+  if (collect) SetDrillWallParts();
 }
 
 void DrillWallController::ClearWall() {

@@ -73,7 +73,8 @@ class DrillWallController : public engine::Behaviour {
   void SetDrillWallParts();
 
  private:
-  engine::Routine AtEndOfFrame(bool generate);
+  engine::Routine AtEndOfFrame(bool generate, bool clear, bool collect);
+  void RunEdits(bool generate, bool clear, bool collect);
   // A wall that cannot be cleared would stop the player for good: layers
   // without parts and counters out of range are reported and made passable.
   void CheckLayers();
