@@ -10,12 +10,11 @@
 #include "engine/routines/routine.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/field_visitor.h"
+#include "game/weapons/drill_wall_part.h"
 
 #include <vector>
 
 namespace game {
-
-class DrillWallPart;
 
 class DrillWallController : public engine::Behaviour {
   ENGINE_COMPONENT(DrillWallController)
