@@ -191,6 +191,7 @@ void Pilot::Update(engine::World& world, float frameSeconds) {
   }
   if (AnswerButtons(world, input, frameSeconds)) return;
   if (TapFast(world, input)) return;
+  NoteHeldPowerUp();
   if (PlayWhip(world, input, frameSeconds)) return;
   Aim(world, input, frameSeconds);
 }

@@ -86,6 +86,8 @@ class Pilot {
   // --- power-ups (pilot_power_ups.cpp) ---
   // The offered power-up to take: one not tried yet, when there is one.
   const Shown* PickPowerUp(const std::vector<const Shown*>& take);
+  // Remembers the power-up in hand (from an offer or a tutorial) as tried.
+  void NoteHeldPowerUp();
   WhipController* ActiveWhip() const;
   // With the whip in hand: taps the enemy in reach, swipes it away once held.
   // True when the frame went to the whip.
@@ -130,7 +132,7 @@ class Pilot {
   bool purchaseConfirmed_ = false;
   float sinceNoAds_ = 1e9f;
 
-  // Power-ups: the offers taken so far (by label), the whip's swipe under way.
+  // Power-ups: those had in hand so far (by the word on their button), the whip's swipe under way.
   std::set<std::string> triedPowerUps_;
   int swipeFrame_ = -1;
   engine::Vec2 swipe_{0.0f};

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <string_view>
 
 namespace game {
 
@@ -36,15 +38,27 @@ constexpr float kWallRange = 7.0f;
 constexpr float kDrillRadius = 0.4f;
 constexpr float kDrillTurns = 0.6f;
 constexpr float kDrillHeight = 0.85f;
+
+// The word each power-up goes by on the offer's buttons, by PowerUpType (Sticky first).
+constexpr std::string_view kPowerUpWords[] = {"STICKY", "FORCE", "PUSH", "CIRCLE", "DRILL", "WHIP"};
+
+std::string WordOf(const std::string& label) { return label.substr(0, label.find(' ')); }
 }  // namespace
 
+void Pilot::NoteHeldPowerUp() {
+  PlayerController* player = PlayerController::Main();
+  const int type = player ? static_cast<int>(player->powerUpType) : 0;
+  if (type >= 1 && type <= 6) triedPowerUps_.insert(std::string(kPowerUpWords[type - 1]));
+}
+
 const Pilot::Shown* Pilot::PickPowerUp(const std::vector<const Shown*>& take) {
-  std::vector<const Shown*> untried;
+  // The one that catches its eye, unless it has had that one in hand already:
+  // then the first on the panel it has not had yet.
+  const Shown* eye = Pick(take);
+  if (!eye || !triedPowerUps_.contains(WordOf(eye->reading.label))) return eye;
   for (const Shown* s : take)
-    if (!triedPowerUps_.contains(s->reading.label)) untried.push_back(s);
-  const Shown* pick = Pick(untried.empty() ? take : untried);
-  if (pick) triedPowerUps_.insert(pick->reading.label);
-  return pick;
+    if (!triedPowerUps_.contains(WordOf(s->reading.label))) return s;
+  return eye;
 }
 
 WhipController* Pilot::ActiveWhip() const {

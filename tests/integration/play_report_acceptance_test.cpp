@@ -68,7 +68,8 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "player.revive",  "multiplier.above1",  "sound.throw",           "sound.pike",          "sound.coin",
       "sound.hit",      "powerUp.tutorialShown", "powerUp.offered",    "powerUp.taken",       "shop.opened",
       "shop.skinBought", "noAds.purchased",   "key.collected",         "chest.opened",        "ad.interstitial",
-      "ad.rewarded",    "danger.warned",
+      "ad.rewarded",    "danger.warned",      "powerUp.used.Sticky",   "powerUp.used.Drill",  "drillWall.cleared",
+      "extendable.segmentAdded", "extendable.segmentLost", "throwTip.pinned", "gameplayTip.carried",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
 }

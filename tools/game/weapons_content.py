@@ -35,12 +35,15 @@ POWER_UPS = ["Sticky", "Force", "Push", "Circular", "Drill", "Whip"]
 # thing a whip tap may hit.
 RAGDOLL_MASK = 1 << 12
 
-# The extendable pole: segments laid forward from the main pole's point.
+# The extendable pole: segments laid forward along the main pole. The first
+# ones sheathe its point, so it starts with the plain pole's reach and each
+# pickup takes it further.
 SEGMENT_LENGTH = 0.4
-EXTEND_START, EXTEND_MAX = 2, 6
-# The runner's authored stop distance (make_game_content.player_rig): what one
-# segment gives; each further one adds half a metre.
-BASE_STOP_DISTANCE = 3.2
+EXTEND_START, EXTEND_MAX = 1, 6
+# The runner's authored stop distance (make_game_content.player_rig) goes with
+# the starting length; each segment more or less moves it half a metre.
+RUNNER_STOP_DISTANCE = 3.2
+BASE_STOP_DISTANCE = RUNNER_STOP_DISTANCE - 0.5 * (EXTEND_START - 1)
 
 # A drill wall's grid: parts 0.1 m apart (DrillWallController), two counted layers.
 WALL_COLUMNS, WALL_ROWS = 14, 17
@@ -169,10 +172,10 @@ def power_up_weapons(take, pole_length):
 
 
 def extendable(take, pole_length):
-    """The extendable part of the main pole: it sits at the pole's point and
-    lays its segments forward from there (its down direction is the pole's
-    forward)."""
-    return {"id": take("Extendable"), "name": "Extendable", "position": [0, 0, pole_length], "rotation": [-90, 0, 0],
+    """The extendable part of the main pole: it lays its segments forward (its
+    down direction is the pole's forward), the starting ones over the pole's point."""
+    start = pole_length - EXTEND_START * SEGMENT_LENGTH
+    return {"id": take("Extendable"), "name": "Extendable", "position": [0, 0, start], "rotation": [-90, 0, 0],
             "components": [comp("WeaponExtendable",
                                 prefabs=["Assets/Prefabs/Weapons/SegmentA", "Assets/Prefabs/Weapons/SegmentB"],
                                 partLength=SEGMENT_LENGTH, startLength=EXTEND_START, maxLength=EXTEND_MAX,
@@ -186,7 +189,7 @@ def segment_template(m):
         "id": 1, "name": "Segment", "tag": "Weapon", "layer": "Weapon",
         "components": [comp("BoxCollider", center=[0, -0.5, 0], size=[0.16, 1.0, 0.16])],
         "children": [{"id": 2, "name": "Look", "tag": "Weapon", "layer": "Weapon", "position": [0, -0.5, 0],
-                      "scale": [0.15, 0.96, 0.15],
+                      "scale": [0.2, 0.96, 0.2],
                       "components": [comp("MeshRenderer", mesh=BOX, materials=[W + m])]}]}}
 
 
@@ -287,8 +290,8 @@ def throw_tip_finish(ids):
 LEVEL_WEAPONS = {
     "Levels/Level 1": dict(extend=[(12.5, 0.0), (24.5, -0.5)]),
     "Levels/Level 2": dict(drill_wall=68.0, drill_stop=58.0, finish=True),
-    "Levels/Level 3": dict(extend=[(10.5, 0.0), (34.5, -0.6), (58.5, 0.4)]),
-    "Levels/Level 4": dict(extend=[(22.5, 0.5), (48.5, -0.5)], finish=True),
+    "Levels/Level 4": dict(finish=True),
+    "Levels/Level 5": dict(extend=[(22.5, -0.6), (46.5, 0.6), (70.5, 0.0)]),
 }
 DRILL = 5  # PlayerController.PowerUpType.Drill
 
