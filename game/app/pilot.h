@@ -137,6 +137,7 @@ class Pilot {
   int swipeFrame_ = -1;
   engine::Vec2 swipe_{0.0f};
   float whipCooldown_ = 0.0f;
+  float holdSeen_ = 0.0f;  // how long it has watched the whip hold
 
   std::string lastAction_;
   engine::Vec2 lastAimError_{0.0f};

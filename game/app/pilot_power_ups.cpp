@@ -32,6 +32,8 @@ constexpr float kWhipTapRange = WhipController::kReach - 0.6f;
 // A swipe: a quarter of the screen up and aside, over a few frames.
 constexpr float kSwipeShare = 0.25f;
 constexpr int kSwipeFrames = 5;
+// A player watches the whip wrap round the enemy before swiping.
+constexpr float kWatchTheHold = 0.4f;
 // How near ahead a wall has to be for the pilot to work it.
 constexpr float kWallRange = 7.0f;
 // The circle the drill is worked round: radius (m) and turns per second.
@@ -100,6 +102,7 @@ bool Pilot::PlayWhip(engine::World& world, engine::Input& input, float frameSeco
   }
   if (whipCooldown_ > 0.0f) return true;
 
+  if (whip->state() != WhipController::State::Holding) holdSeen_ = 0.0f;
   switch (whip->state()) {
     case WhipController::State::Idle: {
       // The nearest standing enemy within the whip's reach, and where it shows.
@@ -129,6 +132,9 @@ bool Pilot::PlayWhip(engine::World& world, engine::Input& input, float frameSeco
       return true;
     }
     case WhipController::State::Holding: {
+      holdSeen_ += frameSeconds;
+      if (holdSeen_ < kWatchTheHold) return true;
+      holdSeen_ = 0.0f;
       // Fling it up and off the side of the track it stands on.
       const EnemyController* held = whip->targetEnemy();
       const float side = held && held->transform().position().x < 0.0f ? -1.0f : 1.0f;
