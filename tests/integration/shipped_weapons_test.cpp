@@ -15,6 +15,10 @@
 #include "game/weapons/whip_controller.h"
 #include "shipped_scene_test.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 namespace integration_test {
 namespace {
 
@@ -69,6 +73,33 @@ TEST_F(ShippedWeapons, ThePinningTipWaitsSwitchedOffUnderTheLanceTip) {
   EXPECT_FALSE(pinning->enabled());
   EXPECT_NE(pinning->GetComponent<engine::Rigidbody>(), nullptr) << "it pins to a body of its own";
   EXPECT_TRUE(pinning->top && pinning->bottom);
+}
+
+// The drill level's wall as the editing tool left it: every part laid and
+// numbered, and each layer's count within what the drill can break.
+TEST(ShippedDrillWall, TheDrillLevelsWallHoldsItsLaidOutGrid) {
+  std::ifstream file(PELLOMAR_SOURCE_DIR "/assets/Levels/Level 2.json");
+  ASSERT_TRUE(file);
+  const nlohmann::json level = nlohmann::json::parse(file);
+  const nlohmann::json* wall = nullptr;
+  for (const nlohmann::json& child : level["root"]["children"])
+    if (child.value("name", "") == "DrillWall") wall = &child;
+  ASSERT_NE(wall, nullptr);
+  const nlohmann::json* fields = nullptr;
+  for (const nlohmann::json& c : (*wall)["components"])
+    if (c.value("type", "") == "DrillWallController") fields = &c["fields"];
+  ASSERT_NE(fields, nullptr);
+  const size_t layers = (*fields)["wallSpawnTargets"].size();
+  ASSERT_GE(layers, 1u);
+  ASSERT_EQ((*fields)["drillWallParts"].size(), layers);
+  const int grid = (*fields)["spawnSize"]["x"].get<int>() * (*fields)["spawnSize"]["y"].get<int>();
+  for (size_t a = 0; a < layers; ++a) {
+    SCOPED_TRACE(a);
+    EXPECT_EQ((*fields)["drillWallParts"][a]["parts"].size(), static_cast<size_t>(grid));
+    const int toClear = (*fields)["moveCounters"][a].get<int>();
+    EXPECT_GT(toClear, 0);
+    EXPECT_LE(toClear, grid / 4) << "no more than the drill's reach through the middle of the wall";
+  }
 }
 
 }  // namespace
