@@ -298,21 +298,21 @@ DRILL = 5  # PlayerController.PowerUpType.Drill
 
 def level_pieces(ids, path, track_width):
     """The weapon pieces of the level at `path`, as children of its root."""
-    spec = LEVEL_WEAPONS.get(path, {})
+    plan = LEVEL_WEAPONS.get(path, {})
     pieces = []
-    if "drill_wall" in spec:
-        pieces.append(drill_wall(ids, spec["drill_wall"], track_width))
-    if spec.get("extend"):
-        pieces.append(extension_pickups(ids, spec["extend"]))
-    if spec.get("finish"):
+    if "drill_wall" in plan:
+        pieces.append(drill_wall(ids, plan["drill_wall"], track_width))
+    if plan.get("extend"):
+        pieces.append(extension_pickups(ids, plan["extend"]))
+    if plan.get("finish"):
         pieces.append(throw_tip_finish(ids))
     return pieces
 
 
 def tutorial_stops(path):
     """Power-up tutorial stops this module asks for: the drill, before its wall."""
-    spec = LEVEL_WEAPONS.get(path, {})
-    return [(spec["drill_stop"], DRILL)] if "drill_stop" in spec else []
+    plan = LEVEL_WEAPONS.get(path, {})
+    return [(plan["drill_stop"], DRILL)] if "drill_stop" in plan else []
 
 
 def drill_wall_edits(name):
