@@ -250,7 +250,7 @@ def drill_wall(ids, z, track_width):
     left = -(WALL_COLUMNS // 2) * 0.1 - 0.05
     right = left + width
     frame = []
-    side = (track_width / 2 - 0.0)
+    side = track_width / 2
     for name, x0, x1 in (("FrameL", -side, left), ("FrameR", right, side)):
         frame.append({"id": ids.take(), "name": name, "position": [(x0 + x1) / 2, 1.5, 0.05],
                       "scale": [x1 - x0, 3.0, 0.25],
