@@ -191,6 +191,8 @@ void Pilot::Update(engine::World& world, float frameSeconds) {
   }
   if (AnswerButtons(world, input, frameSeconds)) return;
   if (TapFast(world, input)) return;
+  NoteHeldPowerUp();
+  if (PlayWhip(world, input, frameSeconds)) return;
   Aim(world, input, frameSeconds);
 }
 
@@ -309,7 +311,7 @@ const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown
       const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineOffer});
       if (!take.empty() && (decline.empty() || Decide(persona_.offerChance))) {
         kOffersTaken.Add();
-        return Pick(take);
+        return PickPowerUp(take);
       }
       if (decline.empty()) return nullptr;
       kOffersDeclined.Add();
@@ -428,6 +430,7 @@ std::optional<engine::Vec3> Pilot::TargetPoint(engine::World& world) const {
   PlayerController* player = PlayerController::Main();
   MapController* map = MapController::Main();
   if (!player || !map) return std::nullopt;
+  if (std::optional<engine::Vec3> wall = DrillWallPoint()) return wall;
   const engine::Vec3 at = player->transform().position();
   const engine::Vec3 ahead = player->transform().forward();
   std::optional<engine::Vec3> best;
