@@ -447,6 +447,7 @@ std::optional<engine::Vec3> Pilot::TargetPoint(engine::World& world) const {
       best = engine::Vec3(body.x, body.y - 1.0f + kAimHeight, body.z);
     }
   }
+  if (auto button = ButtonPoint(at, ahead, bestDistance)) best = button;
   return best;
 }
 

@@ -80,6 +80,9 @@ class Pilot {
   // The enemy the runner is about to meet: the nearest standing one ahead.
   std::optional<engine::Vec3> TargetPoint(engine::World& world) const;
   std::optional<engine::Vec3> TipPoint(engine::World& world) const;
+  // A level button not yet pressed (still its own colour) that lies ahead and
+  // nearer than `nearest`, which it then lowers (pilot_buttons.cpp).
+  std::optional<engine::Vec3> ButtonPoint(const engine::Vec3& at, const engine::Vec3& ahead, float& nearest) const;
 
   PilotPersona persona_;
   PilotSkill skill_;

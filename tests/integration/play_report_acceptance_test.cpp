@@ -67,6 +67,8 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "sound.hit",      "powerUp.tutorialShown", "powerUp.offered",    "powerUp.taken",       "shop.opened",
       "shop.skinBought", "noAds.purchased",   "key.collected",         "chest.opened",        "ad.interstitial",
       "ad.rewarded",    "danger.warned",
+      "glass.broken",   "sound.glass",        "wall.crumbled",         "crate.broken",        "spike.impaled",
+      "button.pressed", "wall.tipped",        "spring.launched",       "traffic.car",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
 }
