@@ -27,7 +27,7 @@ MAT = "Assets/Materials/World/"
 OBSTACLES_PATH = "Assets/Prefabs/World/Obstacles/"
 MATERIALS = {
     "Glass": {"shading": "Lit", "color": "#a8dcf470", "transparent": True},
-    "GlassShard": {"shading": "Lit", "color": "#c8ecffc0", "transparent": True},
+    "GlassShard": {"shading": "Lit", "color": "#9ed6f090", "transparent": True},
     "Brick": {"shading": "Lit", "color": "#b5654aff"},
     "BrickDark": {"shading": "Lit", "color": "#8f4c38ff"},
     "Crate": {"shading": "Lit", "color": "#b88a4eff"},
@@ -54,11 +54,11 @@ MATERIALS = {
 
 # Glass splinters thrown out of a breaking pane, glinting as they fall.
 GLASS_BURST = {"type": "ParticleSystem", "fields": dict(
-    duration=0.3, looping=False, playOnAwake=True, rateOverTime=0, bursts=[{"time": 0, "count": 60}],
-    startLifetime=[0.5, 1.1], startSpeed=[2.0, 6.0], startSize=[0.05, 0.14], startColor="#e8f8ffff",
+    duration=0.3, looping=False, playOnAwake=True, rateOverTime=0, bursts=[{"time": 0, "count": 90}],
+    startLifetime=[0.5, 1.1], startSpeed=[2.0, 6.0], startSize=[0.08, 0.2], startColor="#e8f8ffff",
     startColorAlt="#8fd0f0ff", coneAngle=60, radius=1.2, sizeOverLifetime=[[0, 1], [1, 0.3]],
     colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#bfe8ff"]], "alphas": [[0, 1], [0.7, 0.8], [1, 0]]},
-    gravityModifier=1.0, drag=0.8, simulationSpace="World", maxParticles=80, additive=True, maxScreenSize=0.03,
+    gravityModifier=1.0, drag=0.8, simulationSpace="World", maxParticles=120, additive=True, maxScreenSize=0.05,
     seed=23)}
 
 
@@ -117,8 +117,11 @@ def piece(ids, name, size, at, material, mass, slow=None):
     return block(ids, name, size, at, material, body={"mass": mass}, more=more)
 
 
-def grid(ids, prefix, width, height, columns, rows, depth, material, mass, slow=None, gap=0.02, alt=None):
-    """Pieces filling a width x height pane standing on the floor, centred on x = 0."""
+def grid(ids, prefix, width, height, columns, rows, depth, material, mass, slow=None, gap=0.02, alt=None,
+         jitter=0.0):
+    """Pieces filling a width x height pane standing on the floor, centred on
+    x = 0. `jitter` (degrees) tilts each piece a little, the same way every
+    time, so shards do not look cut on a grid."""
     out = []
     w, h = width / columns, height / rows
     for r in range(rows):
@@ -126,7 +129,12 @@ def grid(ids, prefix, width, height, columns, rows, depth, material, mass, slow=
             x = -width / 2 + w * (c + 0.5)
             y = h * (r + 0.5)
             m = alt if alt and (r + c) % 2 else material
-            out.append(piece(ids, f"{prefix}{r}_{c}", [w - gap, h - gap, depth], [x, y, 0], m, mass, slow))
+            p = piece(ids, f"{prefix}{r}_{c}", [w - gap, h - gap, depth], [x, y, 0], m, mass, slow)
+            if jitter:
+                k = (r * 7 + c * 13) % 11 / 10.0 - 0.5
+                p["rotation"] = r4([jitter * k, jitter * (0.5 - k) * 0.5, jitter * 2 * k])
+                p["scale"] = r4([(w - gap) * (0.8 + 0.2 * abs(k) * 2), (h - gap) * (1.0 - 0.3 * abs(k)), depth])
+            out.append(p)
     return out
 
 
@@ -142,11 +150,12 @@ def glass_pane():
     ids = Ids()
     width, height = 6.0, 3.0
     single = block(ids, "Pane", [width, height, 0.06], [0, height / 2, 0], "Glass", collider=False)
-    shards = grid(ids, "Shard", width, height, 8, 4, 0.05, "GlassShard", 0.3, slow="Glass")
+    shards = grid(ids, "Shard", width, height, 10, 5, 0.05, "GlassShard", 0.2, slow="Glass", jitter=14.0)
     burst = node(ids, "Splinters", [GLASS_BURST], position=[0, height / 2, 0], rotation=[0, 0, 0])
     shattered = node(ids, "Shattered", children=shards + [burst], active=False)
+    # On the obstacle layer, which the enemies' waiting spheres do not meet.
     root = node(ids, "GlassPane", [comp("BoxCollider", center=[0, height / 2, 0], size=[width, height, 0.3],
-                                        isTrigger=True)], [single, shattered])
+                                        isTrigger=True)], [single, shattered], layer="Obstacle")
     root["components"].append(comp("GlassController", glassSingle=ref(single), glassShattered=ref(shattered)))
     return root
 
