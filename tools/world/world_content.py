@@ -109,12 +109,18 @@ def block(ids, name, size, at, material, collider=True, trigger=False, body=None
     return node(ids, name, comps, position=r4(at), scale=r4(size), **extra)
 
 
+# Loose pieces tumble a little and settle: damped, they come to rest and fall
+# asleep soon after landing, so a floor strewn with them costs little.
+PIECE_DRAG, PIECE_ANGULAR_DRAG = 0.3, 1.0
+
+
 def piece(ids, name, size, at, material, mass, slow=None):
     """A loose piece: its own body, gone a while after it appears."""
     more = [comp("Cleaner")]
     if slow:
         more.insert(0, comp("SlowDestruction", type=slow))
-    return block(ids, name, size, at, material, body={"mass": mass}, more=more)
+    return block(ids, name, size, at, material, body={"mass": mass, "drag": PIECE_DRAG,
+                                                      "angularDrag": PIECE_ANGULAR_DRAG}, more=more)
 
 
 def grid(ids, prefix, width, height, columns, rows, depth, material, mass, slow=None, gap=0.02, alt=None,
