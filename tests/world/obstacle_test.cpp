@@ -5,13 +5,23 @@
 #include "engine/physics/fixed_joint.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/world/car_animation_system.h"
 #include "game/world/ceiling_controller.h"
+#include "game/world/crate_controller.h"
 #include "game/world/glass_controller.h"
 #include "game/world/shatter_controller.h"
 #include "game/world/slow_destruction.h"
 #include "game/world/spike_controller.h"
+#include "game/world/spring_controller.h"
+#include "game/world/tower_controller.h"
+#include "game/world/trigger_logic.h"
+#include "game/world/wall_controller.h"
 #include "game/world/wall_destruction_controller.h"
 #include "world_scene.h"
+
+#include <fstream>
+#include <iterator>
+#include <map>
 
 namespace world_test {
 namespace {
@@ -236,6 +246,49 @@ TEST(Tower, ItsBlocksSleepUntilTheyAreKnocked) {
   for (engine::Rigidbody* block : blocks) EXPECT_TRUE(block->IsSleeping()) << block->gameObject().name();
   const Vec3 top = blocks.back()->position();
   EXPECT_NEAR(top.y, 2.25f, 0.02f) << "the stack stands where it was authored";
+}
+
+}  // namespace
+}  // namespace world_test
+
+namespace world_test {
+namespace {
+
+// The shipped zone-1 levels between them meet every kind of obstacle, and the
+// main scene says which tags break glass and wall pieces.
+TEST(ShippedWorld, TheZoneOneLevelsMeetEveryObstacleAndTheMainSceneListsTheBreakingTags) {
+  WorldScene scene;
+  std::map<std::string, int> kinds;
+  for (int n = 1; n <= 5; ++n) {
+    auto level = engine::Resources::Load<engine::Template>("Assets/Levels/Level " + std::to_string(n));
+    ASSERT_TRUE(level) << n;
+    engine::GameObject* root = level->Instantiate(scene.world());
+    int here = 0;
+    auto count = [&](const char* kind, size_t found) {
+      kinds[kind] += static_cast<int>(found);
+      here += static_cast<int>(found);
+    };
+    count("glass pane", root->GetComponentsInChildren<game::GlassController>(true).size());
+    count("crumbling wall", root->GetComponentsInChildren<game::ShatterController>(true).size());
+    count("tester wall", root->GetComponentsInChildren<game::WallDestructionController>(true).size());
+    count("crate", root->GetComponentsInChildren<game::CrateController>(true).size());
+    count("spikes", root->GetComponentsInChildren<game::SpikeController>(true).size());
+    count("ceiling", root->GetComponentsInChildren<game::Ceiling_Controller>(true).size());
+    count("tower", root->GetComponentsInChildren<game::TowerController>(true).size());
+    count("button", root->GetComponentsInChildren<game::TriggerLogic>(true).size());
+    count("tipping wall", root->GetComponentsInChildren<game::WallController>(true).size());
+    count("spring", root->GetComponentsInChildren<game::SpringController>(true).size());
+    count("traffic", root->GetComponentsInChildren<game::CarAnimationSystem>(true).size());
+    EXPECT_GE(here, 4) << "Level " << n << " has a few obstacles";
+    scene.world().DestroyImmediate(root);
+  }
+  for (const auto& [kind, found] : kinds) EXPECT_GT(found, 0) << kind;
+  EXPECT_EQ(kinds.size(), 11u);
+
+  std::ifstream file(PELLOMAR_SOURCE_DIR "/assets/Scenes/Main.json");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  for (const char* list : {"\"glassDestructionTags\"", "\"wallDestructionTags\"", "\"obstacleDestructionTags\""})
+    EXPECT_NE(text.find(list), std::string::npos) << list;
 }
 
 }  // namespace

@@ -279,9 +279,9 @@ def button_wall():
     barrier = node(ids, "Barrier", [comp("Animator", controller="Assets/Animations/Controllers/Interactive"),
                                     comp("InteractiveController", animationWhenPress=False)], [panel],
                    position=[3.3, 0, wall_z - 1.5])
-    trigger = node(ids, "Trigger", [comp("SphereCollider", radius=0.35, isTrigger=True)], position=[0, 0, 0])
+    trigger = node(ids, "Trigger", [comp("SphereCollider", radius=0.45, isTrigger=True)], position=[0, 0, 0])
     button = node(ids, "Button", children=[button_look, trigger], position=[0, 1.45, 0])
-    stand = node(ids, "ButtonStand", children=[post, press, button], position=[-1.5, 0, 0])
+    stand = node(ids, "ButtonStand", children=[post, press, button], position=[-1.3, 0, 0])
     root = node(ids, "ButtonWall", children=[stand, wall_pivot, barrier])
     root["components"] = [comp("WallController", wallPivot=ref(wall_pivot),
                                wallCollider=ref(wall_pivot, "BoxCollider"), press=ref(press),
