@@ -167,12 +167,14 @@ def glass_pane():
 
 
 def breakable_wall():
-    """A brick wall across the middle of the track: the first touch breaks it
-    into bricks held in place (ShatterController), which fall one by one as the
-    pole, the runner or an enemy keeps hitting them."""
+    """A waist-high brick wall across the middle of the track: the first touch
+    breaks it into bricks held in place (ShatterController), which fall one by
+    one as the pole, the runner or an enemy keeps hitting them. Low enough for
+    the runner's eyes to pass over the bricks still hanging, high enough for
+    the pole, aimed at the enemy behind it, to keep striking them."""
     ids = Ids()
-    width, height = 4.0, 2.4
-    bricks = grid(ids, "Brick", width, height, 5, 3, 0.35, "Brick", 2.0, slow="Wall", alt="BrickDark")
+    width, height = 4.0, 1.3
+    bricks = grid(ids, "Brick", width, height, 5, 2, 0.35, "Brick", 2.0, slow="Wall", alt="BrickDark")
     shattered = node(ids, "Bricks", children=bricks, active=False)
     intact = block(ids, "Wall", [width, height, 0.35], [0, height / 2, 0], "Brick", trigger=False, tag="Wall")
     intact["components"].append(comp("ShatterController", shatteredObject=ref(shattered)))
