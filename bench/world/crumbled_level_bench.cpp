@@ -1,6 +1,6 @@
 // The heaviest shipped level (Level 5) as it plays at its busiest: thirty
 // woken enemies walking at the player and 150 loose bricks from crumbled
-// walls lying on the track. The cost of one physics step of the game, taken
+// walls lying on the track beyond them. The cost of one physics step of the game, taken
 // once the bricks have come to rest. Goal: under 3 ms. Bricks that have gone
 // to sleep must stay asleep while the enemies walk elsewhere (counter
 // "woken": bricks asleep when the timing began and awake at its end).
@@ -26,6 +26,8 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kEnemies = 30;
+// Level 5's "Victory" gate: the charge run and the landing area lie beyond.
+constexpr float kChargeRunStart = 112.0f;
 
 engine::GameObject* Place(engine::World& w, const std::string& path, const engine::Vec3& at, engine::Transform* parent) {
   auto tmpl = engine::Resources::Load<engine::Template>(path);
@@ -57,10 +59,12 @@ struct CrumbledLevel {
       manager->glassDestructionTags = manager->wallDestructionTags = {"Weapon", "Player", "EnemyLimb", "Obstacle"};
     }
 
-    // The level's own enemies, and more along the route up to thirty.
-    enemies = w.FindObjectsOfType<game::EnemyController>(true);
+    // The level's own enemies met on the route (those waiting on the charge
+    // run stay asleep), and more along the route up to thirty.
+    for (auto* e : w.FindObjectsOfType<game::EnemyController>(true))
+      if (e->transform().position().z < kChargeRunStart) enemies.push_back(e);
     for (int i = static_cast<int>(enemies.size()); i < kEnemies; ++i) {
-      const engine::Vec3 at{static_cast<float>(i % 3 - 1) * 1.5f, 0.0f, 20.0f + static_cast<float>(i) * 2.5f};
+      const engine::Vec3 at{static_cast<float>(i % 3 - 1) * 1.5f, 0.0f, 20.0f + static_cast<float>(i) * 2.8f};
       enemies.push_back(
           Place(w, "Assets/Prefabs/Enemies/Enemy", at, &level->transform())->GetComponent<game::EnemyController>());
     }
@@ -69,7 +73,7 @@ struct CrumbledLevel {
     std::vector<engine::GameObject*> walls;
     for (int i = 0; pieces.size() < static_cast<size_t>(pieceCount); ++i) {
       engine::GameObject* wall =
-          Place(w, "Assets/Prefabs/World/Obstacles/BreakableWall", {0, 0, 112.0f + 4.0f * i}, &level->transform());
+          Place(w, "Assets/Prefabs/World/Obstacles/BreakableWall", {0, 0, kChargeRunStart + 4.0f * i}, &level->transform());
       for (auto* shatter : wall->GetComponentsInChildren<game::ShatterController>()) shatter->Shatter();
       for (auto* slow : wall->GetComponentsInChildren<game::SlowDestruction>(true))
         if (pieces.size() < static_cast<size_t>(pieceCount)) pieces.push_back(slow->GetComponent<engine::Rigidbody>());
