@@ -450,6 +450,7 @@ std::optional<engine::Vec3> Pilot::TargetPoint(engine::World& world) const {
       best = engine::Vec3(body.x, body.y - 1.0f + kAimHeight, body.z);
     }
   }
+  if (auto button = ButtonPoint(at, ahead, bestDistance)) best = button;
   return best;
 }
 
@@ -471,6 +472,7 @@ void Pilot::Aim(engine::World& world, engine::Input& input, float frameSeconds) 
   if (!camera || !target || !tip) {
     seen_.clear();
     ReleaseDrag(input);
+    lastAction_ = "wait";  // nothing to aim at: no drag to measure
     return;
   }
   const engine::Vec3 targetScreen = camera->WorldToScreenPoint(*target);
@@ -478,6 +480,7 @@ void Pilot::Aim(engine::World& world, engine::Input& input, float frameSeconds) 
   if (targetScreen.z <= 0.0f || tipScreen.z <= 0.0f) {
     seen_.clear();
     ReleaseDrag(input);
+    lastAction_ = "wait";
     return;
   }
   const float width = static_cast<float>(world.screen().width);

@@ -84,6 +84,9 @@ class Pilot {
   // The nearest bullet flying at the runner from ahead (pilot_bullets.cpp).
   std::optional<engine::Vec3> BulletTargetPoint(engine::World& world) const;
   std::optional<engine::Vec3> TipPoint(engine::World& world) const;
+  // A level button not yet pressed (still its own colour) that lies ahead and
+  // nearer than `nearest`, which it then lowers (pilot_buttons.cpp).
+  std::optional<engine::Vec3> ButtonPoint(const engine::Vec3& at, const engine::Vec3& ahead, float& nearest) const;
 
   // --- power-ups (pilot_power_ups.cpp) ---
   // The offered power-up to take: one not tried yet, when there is one.

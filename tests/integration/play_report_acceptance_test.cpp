@@ -73,6 +73,8 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "bullet.deflected", "enemy.killedBySurface",
       "powerUp.used.Sticky",   "powerUp.used.Drill",  "drillWall.cleared",
       "extendable.segmentAdded", "extendable.segmentLost", "throwTip.pinned", "gameplayTip.carried",
+      "glass.broken",   "sound.glass",        "wall.crumbled",         "crate.broken",        "spike.impaled",
+      "button.pressed", "wall.tipped",        "spring.launched",       "traffic.car",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
 }

@@ -29,10 +29,12 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 sys.path.insert(0, os.path.join(ROOT, "tools", "enemies"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "shop"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "world"))
 
 import make_enemies  # noqa: E402
 import weapons_content  # noqa: E402
 import make_shop_content  # noqa: E402
+import world_content  # noqa: E402
 
 WHITE = [1, 1, 1, 1]
 M = "Assets/Materials/Game/"
@@ -590,7 +592,8 @@ def level(path, spec):
         "children": [track, start_pad] + pavement + [route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
                      buildings_slot] + extra + power_up_tutorial(ids, path)
                     + make_enemies.enemy_variety.level_objects(ids, path)
-                    + weapons_content.level_pieces(ids, path, TRACK_WIDTH),
+                    + weapons_content.level_pieces(ids, path, TRACK_WIDTH)
+                    + world_content.level_obstacles(ids, path),
     }
     return {"format": 1, "root": root}
 
@@ -802,6 +805,7 @@ def main_scene():
         noAdsButton=no_ads["id"], deathTimer=1.5)],
         "children": [{"id": pivot_id, "name": "MapPivot"}]}
     add_fight_tuning(manager)
+    world_content.author_destruction_tags(manager)
     input_reader = obj(ids, "Input", [comp("InputManager", sensitivity=4000.0)])
     audio = obj(ids, "Audio", [comp("AudioSource"), comp("AudioManager", glass="Assets/Audio/glass",
                                                          pike="Assets/Audio/pike", coin="Assets/Audio/coin",
@@ -1281,6 +1285,7 @@ def main():
         write(f"Materials/Game/{name}.json", doc)
     weapons_content.write_templates(write, POLE_LENGTH)
     write("Prefabs/Player.json", player_template())
+    world_content.write_templates(write)
     for path, spec in LEVELS.items():
         write(path + ".json", level(path, with_fight_content(path, spec)))
     write("Scenes/Main.json", main_scene())
