@@ -4,6 +4,7 @@
 // last level printed as won. Nothing of a level's end is lost or paid twice.
 #include "services/scoped_services.h"
 #include "services/sqlite_store.h"
+#include "tests/support/save_integrity.h"
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -88,22 +89,7 @@ std::vector<std::string> RunGame(const fs::path& save, std::chrono::milliseconds
   return lines;
 }
 
-std::string IntegrityCheck(const fs::path& file) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    result.clear();
-    sqlite3_exec(
-        db, "PRAGMA integrity_check",
-        [](void* r, int, char** values, char**) {
-          *static_cast<std::string*>(r) += values[0] ? values[0] : "";
-          return 0;
-        },
-        &result, nullptr);
-  }
-  sqlite3_close(db);
-  return result;
-}
+using test_support::IntegrityCheck;
 
 Progress Saved(const fs::path& save) {
   services::SqliteStore store(save);

@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "services/scoped_services.h"
 #include "services/sqlite_store.h"
+#include "tests/support/save_integrity.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -30,61 +31,51 @@ class StoreTest : public testing::Test {
   fs::path folder_;
 };
 
-std::string IntegrityCheck(const fs::path& file) {
-  sqlite3* db = nullptr;
-  std::string result = "cannot open";
-  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-    result.clear();
-    sqlite3_exec(
-        db, "PRAGMA integrity_check",
-        [](void* out, int, char** values, char**) {
-          *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-          return 0;
-        },
-        &result, nullptr);
-  }
-  sqlite3_close(db);
-  return result;
-}
+using test_support::IntegrityCheck;
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A child writes 1, 2, 3 ... and reports each value once SetInt has returned;
-// it is killed at a different moment each round. Every reported value must be
-// on disk and the database must be sound.
+// A child runs `write(store, i)` for i = 1, 2, 3 ... on a store of `file` and
+// reports each i once the call has returned; it is killed once `killAt` has
+// been reported. Returns the last i reported, every one written before the kill.
+int32_t KillWriterAt(const fs::path& file, int32_t killAt, const std::function<void(SqliteStore&, int32_t)>& write) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) return -1;
+  pid_t child = fork();
+  if (child == 0) {
+    close(pipeFds[0]);
+    SqliteStore store(file);
+    for (int32_t i = 1; i < 1000000; ++i) {
+      write(store, i);
+      if (::write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(2);
+    }
+    _exit(0);
+  }
+  close(pipeFds[1]);
+  int32_t confirmed = 0, value = 0;
+  while (confirmed < killAt && read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
+  // Confirmations already in the pipe were written before the kill.
+  while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+  close(pipeFds[0]);
+  return confirmed;
+}
+
+// A child writes 1, 2, 3 ..., killed at a different moment each round. Every
+// reported value must be on disk and the database must be sound.
 TEST_F(StoreTest, KilledWriterKeepsEveryConfirmedValue) {
   for (int round = 0; round < 8; ++round) {
     const fs::path file = File(("killed" + std::to_string(round) + ".db").c_str());
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      SqliteStore store(file);
-      for (int32_t i = 1; i < 1000000; ++i) {
-        store.SetInt("Counter", i);
-        store.SetInt("Mirror", -i);
-        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(2);
-      }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    const int32_t killAt = 20 + round * 61;
-    int32_t confirmed = 0, value = 0;
-    while (confirmed < killAt && read(pipeFds[0], &value, sizeof value) == sizeof value)
-      confirmed = value;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended on its own";
-    // Confirmations already in the pipe were written before the kill.
-    while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
-    close(pipeFds[0]);
-
+    const int32_t confirmed = KillWriterAt(file, 20 + round * 61, [](SqliteStore& store, int32_t i) {
+      store.SetInt("Counter", i);
+      store.SetInt("Mirror", -i);
+    });
     EXPECT_EQ(IntegrityCheck(file), "ok") << "round " << round;
     SqliteStore reopened(file);
     ASSERT_TRUE(reopened.persistent());
@@ -317,31 +308,12 @@ TEST_F(StoreTest, ABatchLeftOpenAtACrashOrQuitSavesNoneOfIt) {
 TEST_F(StoreTest, AKilledBatchWriterNeverLeavesHalfABatch) {
   for (int round = 0; round < 6; ++round) {
     const fs::path file = File(("batch" + std::to_string(round) + ".db").c_str());
-    int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipeFds[0]);
-      SqliteStore store(file);
-      for (int32_t i = 1; i < 1000000; ++i) {
-        store.BeginBatch();
-        store.SetInt("LevelSave", i);
-        store.SetInt("CoinSave", 10 * i);
-        store.CommitBatch();
-        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(2);
-      }
-      _exit(0);
-    }
-    close(pipeFds[1]);
-    const int32_t killAt = 15 + round * 37;
-    int32_t confirmed = 0, value = 0;
-    while (confirmed < killAt && read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
-    kill(child, SIGKILL);
-    int status = 0;
-    waitpid(child, &status, 0);
-    while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
-    close(pipeFds[0]);
+    const int32_t confirmed = KillWriterAt(file, 15 + round * 37, [](SqliteStore& store, int32_t i) {
+      store.BeginBatch();
+      store.SetInt("LevelSave", i);
+      store.SetInt("CoinSave", 10 * i);
+      store.CommitBatch();
+    });
     EXPECT_EQ(IntegrityCheck(file), "ok") << "round " << round;
     SqliteStore reopened(file);
     const int32_t level = reopened.GetInt("LevelSave").value_or(0);

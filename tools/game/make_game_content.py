@@ -30,7 +30,9 @@ ASSETS = os.path.join(ROOT, "assets")
 sys.path.insert(0, os.path.join(ROOT, "tools", "enemies"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "shop"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "world"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "shared"))
 
+from content_nodes import Ids, comp  # noqa: E402
 import make_enemies  # noqa: E402
 import weapons_content  # noqa: E402
 import make_shop_content  # noqa: E402
@@ -61,23 +63,6 @@ BOX, SPHERE, CAPSULE = "Assets/Meshes/Box", "Assets/Meshes/Sphere", "Assets/Mesh
 # --- id ranges: every tree in one file gets its own ---
 PLAYER_IDS = 50000
 SHOP_IDS = 60000
-
-
-class Ids:
-    def __init__(self, start=1):
-        self.next = start
-
-    def take(self):
-        i = self.next
-        self.next += 1
-        return i
-
-
-def comp(kind, **fields):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def obj(ids, name, components=(), children=(), **extra):

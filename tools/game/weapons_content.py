@@ -8,6 +8,11 @@ here: the editing tool builds them (CircularColliderGenerator,
 DrillWallController.generateWall) when tools/game/build_levels.sh runs
 pellomar-edit over the player, the main scene and the levels.
 """
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
+from content_nodes import comp  # noqa: E402
 
 BOX, SPHERE, CAPSULE = "Assets/Meshes/Box", "Assets/Meshes/Sphere", "Assets/Meshes/Capsule"
 W = "Assets/Materials/Weapons/PowerUps/"
@@ -53,13 +58,6 @@ WALL_TO_CLEAR = [18, 18]
 # How far before the grid the runner meets the wall's trigger: the drill then
 # reaches through both layers when the runner has come to a stop.
 WALL_TRIGGER_AHEAD = 2.6
-
-
-def comp(kind, **fields):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def ref(i, component):
@@ -338,7 +336,6 @@ def offer_every_power_up(choices, ids, gm, button, colour):
 
 if __name__ == "__main__":
     # `weapons_content.py edits NAME`: the editing-tool arguments for level NAME's weapon pieces.
-    import sys
     if len(sys.argv) == 3 and sys.argv[1] == "edits":
         paths = [p for p in LEVEL_WEAPONS if p.endswith("/" + sys.argv[2])]
         if paths and "drill_wall" in LEVEL_WEAPONS[paths[0]]:

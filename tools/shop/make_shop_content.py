@@ -16,8 +16,12 @@ import itertools
 import json
 import math
 import os
+import sys
 
 from make_shop_pictures import SKINS
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
+from content_nodes import comp  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
@@ -122,13 +126,6 @@ class Tree:
         if isinstance(value, list):
             return [self.resolve(v) for v in value]
         return value
-
-
-def comp(kind, **fields):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def rect(size, pos=(0, 0), anchor=(0.5, 0.5), pivot=(0.5, 0.5), stretch=False):

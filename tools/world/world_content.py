@@ -21,6 +21,7 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "shared"))
+from content_nodes import Ids, comp  # noqa: E402
 
 BOX, SPHERE, CAPSULE = "Assets/Meshes/Box", "Assets/Meshes/Sphere", "Assets/Meshes/Capsule"
 MAT = "Assets/Materials/World/"
@@ -60,23 +61,6 @@ GLASS_BURST = {"type": "ParticleSystem", "fields": dict(
     colorOverLifetime={"colors": [[0, "#ffffff"], [1, "#bfe8ff"]], "alphas": [[0, 1], [0.7, 0.8], [1, 0]]},
     gravityModifier=1.0, drag=0.8, simulationSpace="World", maxParticles=120, additive=True, maxScreenSize=0.05,
     seed=23)}
-
-
-class Ids:
-    def __init__(self, start=1):
-        self.next = start
-
-    def take(self):
-        i = self.next
-        self.next += 1
-        return i
-
-
-def comp(kind, **fields):
-    c = {"type": kind}
-    if fields:
-        c["fields"] = fields
-    return c
 
 
 def ref(node, component=None):
