@@ -95,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"bad scene setting", R"({"objects": [], "settings": {"fogEnd": "far"}})",
                    "test.json: settings.fogEnd: expected a number, got \"far\""},
         BrokenCase{"objects nested too deep", std::string(1000, '['),
-                   "test.json: nested deeper than this loader accepts (64 levels of objects)"}),
+                   "test.json: nested deeper than this loader accepts (64 levels of objects)"},
+        BrokenCase{"a name past the longest allowed", R"({"root": {"name": ")" + std::string(1001, 'N') + R"("}})",
+                   "test.json: root.name: a name of 1001 characters; names are at most 1000"}),
     [](const ::testing::TestParamInfo<BrokenCase>& param) {
       std::string n;
       for (char ch : std::string(param.param.what)) n += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';

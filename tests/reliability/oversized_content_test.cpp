@@ -58,6 +58,9 @@ class OversizedContent : public testing::Test {
 };
 
 TEST_F(OversizedContent, EachIsReportedInALineWithinBoundedMemory) {
+  if (!kMemoryMeasured)
+    GTEST_SKIP() << "under the sanitizer, checking these files takes minutes and its memory says nothing; the "
+                    "limits themselves are checked on small files with the content reader's tests";
   struct Case {
     const char* name;
     std::string text;
