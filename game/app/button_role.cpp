@@ -47,6 +47,10 @@ constexpr std::array kMethodRoles{
     MethodRole{"KeyGiftButton", "OnPress", ButtonRole::Gift},
     MethodRole{"SettingsManager", "SetHaptics", ButtonRole::Avoid},
     MethodRole{"SettingsManager", "SetSound", ButtonRole::Avoid},
+    // The tester panel and its hidden way in are for staging, never for play.
+    MethodRole{"TesterPanelOpener", "Tap", ButtonRole::Avoid},
+    MethodRole{"SetLevelButton", "SetLevel", ButtonRole::Avoid},
+    MethodRole{"ResetButton", "ResetScene", ButtonRole::Avoid},
 };
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

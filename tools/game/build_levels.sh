@@ -3,7 +3,8 @@
 # (make_game_content.py), then runs the editing tool on every level: the track
 # builder lays the track pieces, the coin row samples its gradient, lays out
 # its multiplier bars and colours them, and the route length is measured.
-# Levels hold the enemies, pieces and bars as placed copies of their templates.
+# The other levels (assets/CPILevels/, staging levels for the tester panel) go
+# through the same passes. Levels hold the enemies, pieces and bars as placed copies of their templates.
 #   tools/game/build_levels.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -11,7 +12,7 @@ build="${1:-${BUILD_DIR:-$root/build}}"
 edit="$build/tools/edit/pellomar-edit"
 python3 "$root/tools/enemies/make_enemies.py"
 python3 "$root/tools/game/make_game_content.py"
-for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json; do
+for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json; do
   name="$(basename "$file" .json)"
   "$edit" "$file" --set 'MapMaker.generateMap=true' \
     --set "$name/MultiplierRow:CoinController.validateColors=true" \
@@ -20,4 +21,4 @@ for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json; d
     --set 'MapController.validateDistance=true'
 done
 "$build/game/pellomar" --validate "$root"/assets/Scenes/*.json "$root"/assets/Prefabs/Player.json \
-  "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json
+  "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json

@@ -1,0 +1,61 @@
+"""The other levels: staging levels for recordings, reached only from the
+tester panel (GameplayManager.levelsCPI, files in assets/CPILevels/). They are
+written by the same level builder as the zone levels, so the track builder,
+the coin row and the route length pass treat them alike.
+
+    long straight   a long run with an enemy every few metres
+    obstacle alley  glass panes across and beside the track, one after another
+    arena           a short run into a crowd waiting around the finish
+"""
+
+FOLDER = "CPILevels/"
+
+
+def _straight_crowd():
+    enemies = []
+    kinds = ["basic", "runner", "basic", "robot"]
+    for i in range(14):
+        z = 14 + i * 9
+        x = [0.0, -1.0, 1.0, 0.5, -0.5][i % 5]
+        enemies.append((z, x, kinds[i % len(kinds)], "Target"))
+    return dict(length=146, enemies=enemies, skewer=5, pieces=["Straight"] * 40)
+
+
+def _obstacle_alley():
+    enemies = [(18, 0.0, "basic", "Target"), (34, 0.8, "runner", "Target"), (50, -0.8, "basic", "Target"),
+               (66, 0.0, "robot", "Target"), (82, 0.5, "runner", "Target")]
+    pieces = ["Straight"] * 2
+    for block in ("Glass", "GlassLeft", "GlassRight", "Glass", "GlassRight", "GlassLeft", "Glass", "Glass"):
+        pieces += [block, "Straight"]
+    return dict(length=96, enemies=enemies, skewer=3, pieces=pieces)
+
+
+def _arena():
+    # No boss template is authored yet, so the crowd is of the common kinds:
+    # a ring of them stands round the last stretch before the charge.
+    enemies = [(14, 0.0, "basic", "Target"), (24, 0.8, "runner", "Target")]
+    ring = [(34, -1.2, "basic"), (36, 1.2, "runner"), (40, 0.0, "robot"), (44, -0.8, "runner"),
+            (46, 0.8, "basic"), (50, 0.0, "basic")]
+    enemies += [(z, x, kind, "Target") for z, x, kind in ring]
+    return dict(length=60, enemies=enemies, skewer=6, pieces=["Straight"] * 24)
+
+
+# In the order of GameplayManager.levelsCPI: the panel's other-level buttons
+# and "SetOtherLevel N" count from the first.
+OTHER_LEVELS = {
+    FOLDER + "Long Straight": _straight_crowd(),
+    FOLDER + "Obstacle Alley": _obstacle_alley(),
+    FOLDER + "Arena": _arena(),
+}
+
+
+def level_records():
+    """The main scene's levelsCPI: each level by its resource name."""
+    return [{"refName": path[len(FOLDER):]} for path in OTHER_LEVELS]
+
+
+def write_all(level, write):
+    """Writes every other level with the zone levels' builder `level`."""
+    for path, spec in OTHER_LEVELS.items():
+        spec = dict(spec, key=True)
+        write(path + ".json", level(path, spec))
