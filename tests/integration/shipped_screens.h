@@ -20,7 +20,7 @@ struct ScreenState {
 inline const char* const kAllPanels[] = {
     "Canvas/StartGroup", "Canvas/Settings/SettingsPanel", "Canvas/PowerUpPanel", "Canvas/DefeatPanel",
     "Canvas/PowerUpTutorial", "Canvas/TapFastPanel", "Canvas/ChargeIndicator", SHOP_CANVAS "ShopPanel",
-    SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "ChestPanel"};
+    SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "ChestPanel", "TesterCanvas/TesterPanel"};
 
 inline const ScreenState kScreens[] = {
     // The level progress shows in normal levels (a tutorial level hides it).
@@ -41,6 +41,7 @@ inline const ScreenState kScreens[] = {
     {"shop", {"Canvas/StartGroup", SHOP_CANVAS "ShopPanel"}},
     {"settings", {"Canvas/StartGroup", "Canvas/Settings/SettingsPanel"}},
     {"defeat", {"Canvas/DefeatPanel"}},
+    {"tester panel", {"Canvas/StartGroup", "TesterCanvas/TesterPanel"}},
 };
 #undef SHOP_CANVAS
 

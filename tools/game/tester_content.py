@@ -13,6 +13,8 @@ then rows of level buttons (tutorial, zone, other levels), of skins and of
 power-ups, and of enemy kinds; reset and close in the title row.
 """
 
+ROW_HEIGHT = 105   # a picker row; rows stand ROW_STEP apart
+ROW_STEP = 125
 PANEL_ORDER = 20   # above the HUD (0) and the shop (10)
 BANNER_ORDER = 1
 
@@ -48,15 +50,15 @@ def _label(g, ids, value, size, pos, width=240, align="MiddleLeft"):
     return g.obj(ids, "Label", [g.rect((width, 90), pos), g.text(value, size, g.WHITE, align)])
 
 
-def _picker_row(g, ids, name, title, y, labels, action, width=130, step=145, x0=-250, colour=None, size=40):
+def _picker_row(g, ids, name, title, y, labels, action, width=130, step=145, x0=-220, colour=None, size=40):
     """A titled row; its buttons are the only children of their list, so a
     button's number is its place in the row."""
     colour = colour or g.rgb((70, 80, 110))
-    buttons = [g.button(ids, f"{name}{i}", label, (width, 100), (x0 + step * i, 0), colour, action(i),
+    buttons = [g.button(ids, f"{name}{i}", label, (width, ROW_HEIGHT), (x0 + step * i, 0), colour, action(i),
                         label_size=size) for i, label in enumerate(labels)]
-    row = g.obj(ids, name, [g.rect((1040, 110), (0, y))], [
-        _label(g, ids, title, 36, (-400, 0), width=240),
-        g.obj(ids, "List", [g.rect((1040, 110))], buttons),
+    row = g.obj(ids, name, [g.rect((1060, ROW_HEIGHT), (0, y))], [
+        _label(g, ids, title, 34, (-420, 0), width=210),
+        g.obj(ids, "List", [g.rect((1060, ROW_HEIGHT))], buttons),
     ])
     return row, buttons
 
@@ -67,17 +69,17 @@ def tester_canvas(g, ids, objects):
     gm = g.component_of(by_name["Gameplay"], "GameplayManager")["fields"]
     canvas_id, panel_id = ids.take(), ids.take()
     me = {"id": canvas_id, "component": "BruskPanelController"}
-    dark, green, gold, grey = g.rgb((14, 18, 32), 0.94), g.rgb((60, 190, 90)), g.rgb((250, 190, 40)), \
+    dark, green, gold, grey = g.rgb((14, 18, 32)), g.rgb((60, 190, 90)), g.rgb((250, 190, 40)), \
         g.rgb((120, 120, 130))
 
     # The switches: three columns of toggles, the check mark at each one's left.
     toggles, marks = [], {}
     for i, (label, method, field) in enumerate(SWITCHES):
         col, row = i % 3, i // 3
-        node = g.button(ids, "Toggle" + method[len("OnPress"):], label, (340, 120),
-                        (-350 + 350 * col, 660 - 140 * row), g.rgb((50, 58, 90)), [(me, method, None)],
+        node = g.button(ids, "Toggle" + method[len("OnPress"):], label, (340, 110),
+                        (-350 + 350 * col, 680 - 130 * row), g.rgb((50, 58, 90)), [(me, method, None)],
                         label_size=34)
-        node["children"][0]["components"][0] = g.rect((260, 120), (35, 0))
+        node["children"][0]["components"][0] = g.rect((260, 110), (35, 0))
         mark = g.obj(ids, "Check", [g.rect((44, 44), (-135, 0)), g.image("Panel", green)])
         node["children"].append(mark)
         marks[field] = mark["id"]
@@ -88,39 +90,39 @@ def tester_canvas(g, ids, objects):
     others = [r["refName"] for r in gm["levelsCPI"]]
 
     rows = []
-    y = 330
+    y = 290
     for name, title, records, kind, labels in (
             ("TutorialLevels", "TUTORIAL", levels, "TutorialLevel", [f"T{i + 1}" for i in range(len(levels))]),
             ("Levels", "LEVEL", zone_levels, "Level", [str(i + 1) for i in range(len(zone_levels))]),
-            ("OtherLevels", "OTHER", others, "OtherLevel", [n.split()[-1].upper()[:6] for n in others])):
+            ("OtherLevels", "OTHER", others, "OtherLevel", [n.split()[-1].upper() for n in others])):
         width, step, size = (130, 145, 40) if kind != "OtherLevel" else (220, 235, 36)
         row, buttons = _picker_row(g, ids, name, title, y, labels, lambda i: [], width, step,
-                                   -250 if kind != "OtherLevel" else -205, size=size)
+                                   -220 if kind != "OtherLevel" else -175, size=size)
         for b in buttons:
             b["components"].append(g.comp("SetLevelButton", type=kind))
             b["components"][2]["fields"]["onClick"] = [{"target": {"id": b["id"], "component": "SetLevelButton"},
                                                         "method": "SetLevel"}]
         rows.append(row)
-        y -= 120
+        y -= ROW_STEP
     skins = len(g.component_of(g.find_node(shop, "Shop"), "WeaponSelectManager")["fields"]["weapons"])
     row, buttons = _picker_row(g, ids, "Skins", "SKIN", y, [str(i + 1) for i in range(skins)], lambda i: [],
-                               110, 125, -250)
+                               110, 125, -225)
     for b in buttons:
         b["components"].append(g.comp("SetLevelButton", type="Weapon"))
         b["components"][2]["fields"]["onClick"] = [{"target": {"id": b["id"], "component": "SetLevelButton"},
                                                     "method": "SetLevel"}]
     rows.append(row)
-    y -= 120
+    y -= ROW_STEP
     power_names = [n[:6] for n in g.POWER_UP_NAMES]
     row, _ = _picker_row(g, ids, "PowerUps", "POWER", y, power_names, lambda i: [(me, "SetWeapon", i)],
-                         106, 113, -255, size=24)
+                         106, 113, -230, size=24)
     rows.append(row)
-    y -= 120
+    y -= ROW_STEP
     for name, method, count in ENEMY_ROWS:
         row, _ = _picker_row(g, ids, name.title().replace(" ", ""), name, y, [str(i) for i in range(count)],
-                             lambda i, m=method: [(me, m, i)], 110, 125, -250)
+                             lambda i, m=method: [(me, m, i)], 110, 125, -225)
         rows.append(row)
-        y -= 120
+        y -= ROW_STEP
 
     title_row = [
         g.obj(ids, "Title", [g.rect((500, 120), (0, 820)), g.text("TESTER", 80, gold)]),
