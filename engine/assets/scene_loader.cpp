@@ -85,6 +85,7 @@ bool SceneLoader::LoadScene(World& world, std::string_view resourcePath, int bui
   auto scene = SceneTemplate(resourcePath, errors);
   if (!scene) return false;
   PlaceScene(world, *scene, resourcePath, buildIndex);
+  world.HoldSceneAsset(scene);
   return true;
 }
 
@@ -103,7 +104,7 @@ bool SceneLoader::ReplaceScene(World& world, int buildIndex, LoadErrors& errors)
   world.MakeCurrent();
   world.UnloadSceneObjects();
   PlaceScene(world, *scene, path, buildIndex);
-  scene.reset();  // the scene's file is not held once its objects are placed
+  world.HoldSceneAsset(scene);  // and another scene's file is let go
   world.NotifySceneLoaded(buildIndex);
   return true;
 }

@@ -23,7 +23,8 @@ class SceneLoader {
   // Checks a scene list file's text (used by the validate command).
   static std::vector<std::string> ParseSceneList(std::string_view text, const std::string& fileName, LoadErrors& errors);
 
-  // Loads into `world`, which should be empty. On failure the world is left
+  // Loads into `world`, which should be empty; the world holds the scene's
+  // file while the scene runs, so loading it again is quick. On failure the world is left
   // untouched, the problems are in `errors` and the result is false.
   static bool LoadScene(World& world, int buildIndex, LoadErrors& errors);
   static bool LoadScene(World& world, std::string_view resourcePath, int buildIndex, LoadErrors& errors);

@@ -79,6 +79,9 @@ class World {
   void RemoveSceneLoadedListener(int id);
   void NotifySceneLoaded(int buildIndex);
   size_t sceneLoadedListenerCount() const { return sceneLoadedListeners_.size(); }
+  // The running scene's file, held while its objects are in this world, so
+  // loading the same scene again does not read and parse it again.
+  void HoldSceneAsset(std::shared_ptr<const void> asset) { sceneAsset_ = std::move(asset); }
 
   const std::vector<Transform*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
@@ -172,6 +175,7 @@ class World {
 
   std::vector<Ref<GameObject>> keptOnSceneLoad_;
   std::function<void(World&)> pendingSceneLoad_;
+  std::shared_ptr<const void> sceneAsset_;
   std::vector<std::pair<int, SceneLoadedListener>> sceneLoadedListeners_;
   int nextSceneListenerId_ = 1;
 };

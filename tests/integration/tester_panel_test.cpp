@@ -100,6 +100,24 @@ TEST_F(TesterPanel, TheHiddenControlOpensThePanelThatJumpsToAnOtherLevelFlipsGre
   EXPECT_EQ(w.FindObjectsOfType<game::BannerFrame>(true).size(), 1u);
 }
 
+TEST_F(TesterPanel, GreenScreenPressedTwiceBringsBackTheSkyTheFogAndTheBuildingsAndReloadsTheLevelEachTime) {
+  Load();
+  OpenPanel();
+  engine::World& w = driver_.world();
+  for (int press = 1; press <= 2; ++press) {
+    const engine::Ref<engine::GameObject> before(GameplayManager::Main()->CurrentLevel());
+    TapOn(PanelAt("Switches/ToggleGreenScreen"));
+    driver_.Step();
+    EXPECT_FALSE(before) << "press " << press << " placed the level again";
+    EXPECT_EQ(CurrentLevelName(), "Tutorial 1");
+  }
+  EXPECT_FALSE(BruskPanelController::IsGreenScreen);
+  EXPECT_EQ(w.settings().skyMaterial, "Assets/Materials/World/Sky");
+  EXPECT_TRUE(w.settings().fog);
+  EXPECT_TRUE(BuildingsShown());
+  EXPECT_FALSE(At(PanelAt("Switches/ToggleGreenScreen/Check"))->activeSelf());
+}
+
 TEST_F(TesterPanel, FourTapsOrSlowTapsDoNotOpenIt) {
   Load();
   for (int i = 0; i < 4; ++i) TapOn(kOpener);
