@@ -5,7 +5,7 @@ the coin row and the route length pass treat them alike.
 
     long straight   a long run with an enemy every few metres
     obstacle alley  glass panes across and beside the track, one after another
-    arena           a short run into a crowd waiting around the finish
+    arena           a short run into a walled hall where a crowd waits
 """
 
 FOLDER = "CPILevels/"
@@ -31,13 +31,13 @@ def _obstacle_alley():
 
 
 def _arena():
-    # No boss template is authored yet, so the crowd is of the common kinds:
-    # a ring of them stands round the last stretch before the charge.
+    # No boss template is authored yet, so the crowd is of the common kinds: a
+    # ring of them waits in a walled hall (the huge rooms' pieces) before the charge.
     enemies = [(14, 0.0, "basic", "Target"), (24, 0.8, "runner", "Target")]
-    ring = [(34, -1.2, "basic"), (36, 1.2, "runner"), (40, 0.0, "robot"), (44, -0.8, "runner"),
-            (46, 0.8, "basic"), (50, 0.0, "basic")]
+    ring = [(34, -2.0, "basic"), (36, 2.0, "runner"), (40, 0.0, "robot"), (44, -1.5, "runner"),
+            (46, 1.5, "basic"), (50, 0.0, "basic")]
     enemies += [(z, x, kind, "Target") for z, x, kind in ring]
-    return dict(length=60, enemies=enemies, skewer=6, pieces=["Straight"] * 24)
+    return dict(length=60, enemies=enemies, skewer=6, pieces=["Straight"] * 24, hall=(6, 13))
 
 
 # In the order of GameplayManager.levelsCPI: the panel's other-level buttons
@@ -54,8 +54,21 @@ def level_records():
     return [{"refName": path[len(FOLDER):]} for path in OTHER_LEVELS]
 
 
+def _hall(doc, first, last):
+    """Pieces first..last (each PIECE_LENGTH long) from the huge rooms: a wide
+    floor between walls."""
+    for c in doc["root"]["components"]:
+        if c["type"] == "MapMaker":
+            for part in c["fields"]["parts"][first:last + 1]:
+                part["partIndex"] = "HugeRooms"
+
+
 def write_all(level, write):
     """Writes every other level with the zone levels' builder `level`."""
     for path, spec in OTHER_LEVELS.items():
         spec = dict(spec, key=True)
-        write(path + ".json", level(path, spec))
+        hall = spec.pop("hall", None)
+        doc = level(path, spec)
+        if hall:
+            _hall(doc, *hall)
+        write(path + ".json", doc)
