@@ -1,6 +1,7 @@
 // pellomar: the game. Opens a portrait window on the main scene by default;
 // --headless --autoplay lets the built-in pilot play without a display.
 #include "engine/assets/validate_command.h"
+#include "game/app/content_check.h"
 #include "game/app/game_app.h"
 #include "game/app/game_options.h"
 #include "game/shared/content_types.h"
@@ -14,7 +15,7 @@ int main(int argc, char** argv) {
 
   if (!options.validateFiles.empty()) {
     game::RegisterContentTypes();
-    return engine::RunValidate(options.validateFiles, std::cout);
+    return engine::RunValidate(options.validateFiles, std::cout, game::ContentCheckHooks());
   }
   return game::GameApp::Run(options, std::cout, std::cerr);
 }

@@ -4,6 +4,7 @@
 //   {"banner": ["<32 hex>"], "interstitial": ["<32 hex>"], "rewarded": ["<32 hex>"]}
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace services {
@@ -21,5 +22,7 @@ struct AdUnits {
 // text, is reported with the file's name and leaves that format without units
 // (its ads then never load); the game goes on.
 AdUnits LoadAdUnits(const std::filesystem::path& file);
+// The same from the file's text, with one line per problem instead of log lines.
+AdUnits ParseAdUnits(std::string_view text, std::vector<std::string>& problems);
 
 }  // namespace services

@@ -33,7 +33,7 @@ void JsonRemoteConfig::Parse(std::string_view text) {
   nlohmann::json parsed;
   try {
     parsed = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // a syntax error, or a number past a double's range
     // The exception text carries the line and column.
     engine::log::Error("Tuning file '{}' is not valid JSON ({}); every tuned value keeps its "
                        "default",
@@ -69,8 +69,12 @@ int32_t JsonRemoteConfig::GetInt(std::string_view key, int32_t defaultValue) con
     int64_t wide = v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT64_MAX)
                        ? std::numeric_limits<int64_t>::max()
                        : v->get<int64_t>();
-    if (wide >= std::numeric_limits<int32_t>::min() && wide <= std::numeric_limits<int32_t>::max())
-      return static_cast<int32_t>(wide);
+    if (wide >= std::numeric_limits<int32_t>::min() && wide <= std::numeric_limits<int32_t>::max()) {
+      std::pair<int32_t, int32_t> limit;
+      if (WithinLimits(key, static_cast<int32_t>(wide), limit)) return static_cast<int32_t>(wide);
+      WrongType(key, *v, fmt::format("an integer from {} to {}", limit.first, limit.second), std::to_string(defaultValue));
+      return defaultValue;
+    }
   }
   WrongType(key, *v, "a 32-bit integer", std::to_string(defaultValue));
   return defaultValue;

@@ -101,7 +101,13 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
   }
 }
 
-SqliteStore::~SqliteStore() { Close(); }
+SqliteStore::~SqliteStore() {
+  // Like a crash: half an event is never saved.
+  if (batchDepth_ > 0 && !unsaved_.empty())
+    engine::log::Info("Save store: closing with a batch of {} values not committed; they are not saved",
+                      unsaved_.size());
+  Close();
+}
 
 void SqliteStore::Close() {
   if (upsert_ != nullptr) sqlite3_finalize(upsert_);
@@ -230,6 +236,10 @@ void SqliteStore::SetInt(std::string_view key, int32_t value) {
   auto it = values_.find(key);
   if (it == values_.end()) it = values_.emplace(std::string(key), value).first;
   it->second = value;
+  if (batchDepth_ > 0) {
+    unsaved_.insert(it->first);  // written with the rest when the batch commits
+    return;
+  }
   std::string why;
   if (!Write(it->first, value, why)) {
     if (upsert_ != nullptr || persistent_)
@@ -240,11 +250,48 @@ void SqliteStore::SetInt(std::string_view key, int32_t value) {
   }
   unsaved_.erase(it->first);
   // The disk is back: catch up on the writes that failed before.
-  while (!unsaved_.empty()) {
-    auto pending = unsaved_.begin();
-    if (!Write(*pending, values_[*pending], why)) break;
-    unsaved_.erase(pending);
+  if (!unsaved_.empty()) WriteUnsaved(why);
+}
+
+bool SqliteStore::WriteUnsaved(std::string& why) {
+  if (unsaved_.empty()) return true;
+  if (db_ == nullptr || upsert_ == nullptr) {
+    why = "no database";
+    return false;
   }
+  auto exec = [&](const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); };
+  int rc = exec("BEGIN IMMEDIATE");
+  if (rc != SQLITE_OK) {
+    why = Describe(db_, rc);
+    return false;
+  }
+  for (const std::string& key : unsaved_) {
+    if (!Write(key, values_[key], why)) {
+      exec("ROLLBACK");
+      return false;
+    }
+  }
+  if ((rc = exec("COMMIT")) != SQLITE_OK) {
+    why = Describe(db_, rc);
+    exec("ROLLBACK");
+    return false;
+  }
+  unsaved_.clear();
+  return true;
+}
+
+void SqliteStore::BeginBatch() { ++batchDepth_; }
+
+void SqliteStore::CommitBatch() {
+  if (batchDepth_ == 0) {
+    engine::log::Error("Save store: a batch was committed that was never begun");
+    return;
+  }
+  if (--batchDepth_ > 0) return;
+  std::string why;
+  const size_t count = unsaved_.size();
+  if (!WriteUnsaved(why) && (upsert_ != nullptr || persistent_))
+    engine::log::Error("Save store: could not write a batch of {} values ({}); keeping them in memory", count, why);
 }
 
 void SqliteStore::DeleteAll() {

@@ -1,6 +1,7 @@
 #pragma once
-// The store on SQLite: one table of (key, value), WAL journal, every write its
-// own committed transaction, so a killed game keeps everything confirmed.
+// The store on SQLite: one table of (key, value), WAL journal, every write (or
+// batch of writes) its own committed transaction, so a killed game keeps
+// everything confirmed and never half of one event.
 // A damaged file is moved aside (never overwritten) and a fresh one started; a
 // file that cannot be opened at all (locked, no permission) is left alone and
 // the run goes on in memory. Either way the game keeps running.
@@ -30,6 +31,9 @@ class SqliteStore final : public KeyValueStore {
   std::optional<int32_t> GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, int32_t value) override;
   void DeleteAll() override;
+  void BeginBatch() override;
+  void CommitBatch() override;
+  int batchDepth() const override { return batchDepth_; }
 
   const std::filesystem::path& path() const { return path_; }
   // True when values reach the file (false in memory or after a failed open).
@@ -44,6 +48,8 @@ class SqliteStore final : public KeyValueStore {
   OpenResult Open(const std::string& file, std::string& why);
   void Close();
   bool Write(const std::string& key, int32_t value, std::string& why);
+  // Writes every key in unsaved_ in one transaction; all or none reach the disk.
+  bool WriteUnsaved(std::string& why);
 
   std::filesystem::path path_;
   std::filesystem::path movedAside_;
@@ -54,6 +60,7 @@ class SqliteStore final : public KeyValueStore {
   // failed still reads back for the rest of the run.
   std::map<std::string, int32_t, std::less<>> values_;
   std::set<std::string, std::less<>> unsaved_;
+  int batchDepth_ = 0;
 };
 
 // A name for a damaged file next to the original: "<file>.corrupt-YYYYMMDD-HHMMSS"

@@ -140,10 +140,22 @@ class Template::Parser {
     }
     const auto placedKey = node.find("template");
     const bool placed = placedKey != node.end();
+    if (++objectCount_ > kMaxObjects) {
+      if (objectCount_ == kMaxObjects + 1)
+        errors_.Add(file, where, fmt::format("more than {} objects in one file", kMaxObjects));
+      return nullptr;
+    }
     std::string name = "GameObject";
     bool named = false;
     if (auto it = node.find("name"); it != node.end()) {
-      if (it->is_string()) {
+      if (it->is_string() && it->get_ref<const std::string&>().size() > kMaxNameLength) {
+        // Cut short, so the paths of everything under it stay short too.
+        const std::string& whole = it->get_ref<const std::string&>();
+        name = whole.substr(0, 40) + "...";
+        errors_.Add(file, where + ".name",
+                    fmt::format("a name of {} characters; names are at most {}", whole.size(), kMaxNameLength));
+        named = true;
+      } else if (it->is_string()) {
         name = it->get<std::string>();
         named = true;
       } else {
@@ -293,6 +305,7 @@ class Template::Parser {
   JsonFieldReader reader_;
   NestedTemplateExpander expander_;
   std::vector<Transform*> parentStack_;
+  size_t objectCount_ = 0;
 };
 
 Template::Template() {

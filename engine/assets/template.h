@@ -71,6 +71,10 @@ class Template : public std::enable_shared_from_this<Template> {
 
   // Files deeper than this are refused rather than risk the stack.
   static constexpr int kMaxDepth = 64;
+  // Beyond these a file is refused: far past any authored content, and what
+  // keeps a hostile file from costing gigabytes to read.
+  static constexpr size_t kMaxNameLength = 1000;
+  static constexpr size_t kMaxObjects = 200000;
   // Whether the raw text's brackets stay within what the loader accepts.
   static bool NestingWithinLimit(std::string_view text);
 

@@ -39,8 +39,11 @@ bool HasTypeKey(const std::string& text) {
 
 }  // namespace
 
-int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
+int RunValidate(const std::vector<std::string>& files, std::ostream& out, const ValidateHooks& hooks) {
   LoadErrors errors;
+  auto checked = [&](const std::shared_ptr<Template>& t, LoadErrors& into) {
+    if (t && hooks.checkTemplate) hooks.checkTemplate(*t, into);
+  };
   for (const std::string& file : files) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
@@ -57,12 +60,13 @@ int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
         LoadErrors sceneErrors;
         auto t = Resources::Load<Template>(scene, sceneErrors);
         if (t && !t->isScene()) sceneErrors.Add(file, scene, "expected a scene, this is a template");
+        checked(t, sceneErrors);
         errors.Append(sceneErrors);
       }
       continue;
     }
     if (LooksLikeTemplate(text) || std::filesystem::path(file).extension() != ".json") {
-      Template::Parse(text, file, Resources::ResourcePathOf(file), errors);
+      checked(Template::Parse(text, file, Resources::ResourcePathOf(file), errors), errors);
       continue;
     }
     // Some other module's kind (animation clips, controllers ...): fine when
@@ -82,8 +86,9 @@ int RunValidate(const std::vector<std::string>& files, std::ostream& out) {
       if (!closest || attempt.size() < closest->size()) closest = attempt;
     }
     if (taken) continue;
+    if (!HasTypeKey(text) && hooks.checkSettings && hooks.checkSettings(file, text, errors)) continue;
     if (!HasTypeKey(text)) {
-      errors.Add(file, "", "not a content file (expected a template, a scene, the scene list or an asset with a \"type\")");
+      errors.Add(file, "", "not a content file (expected a template, a scene, the scene list, a settings file or an asset with a \"type\")");
     } else if (closest && !closest->empty())
       errors.Append(*closest);
     else

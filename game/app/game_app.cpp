@@ -1,5 +1,8 @@
 #include "game/app/game_app.h"
 
+#include "game/gameplay/save_keys.h"
+#include "game/gameplay/save_load.h"
+
 #include "engine/app/headless_driver.h"
 #include "engine/app/windowed_app.h"
 #include "engine/assets/load_errors.h"
@@ -47,6 +50,7 @@ void GameApp::ResetSharedState() {
   PlayerController::chargeAmount = 0.0f;
   TipController::thrownBodies.clear();
   WeaponSelectManager::addKey = false;
+  SaveLoad::ResetSharedState();
   PlayCounter::ResetAll();
 }
 
@@ -98,6 +102,9 @@ void GameApp::OpenServices(const GameOptions& options, bool headless) {
   config.adUnitsPath = engine::Resources::FileFor("Assets/Settings/ad_units", ".json");
   config.hapticDevice = !headless;
   services::Services::Open(config);
+  services::RemoteConfig& remote = services::Services::GetRemoteConfig();
+  for (const keys::RemoteKey& key : keys::kRemoteKeys)
+    if (key.type == keys::RemoteType::Integer) remote.LimitInt(key.name, key.lo, key.hi);
 }
 
 bool GameApp::LoadMainScene(engine::World& world, std::ostream& err) {
@@ -158,6 +165,10 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
       played.push_back(*result);
       out << FormatLevelLine(*result) << "\n" << std::flush;
       if (options.levels > 0 && won + lost >= options.levels) break;
+    }
+    if (!GameplayManager::levelLoadProblem.empty()) {
+      err << "pellomar: " << GameplayManager::levelLoadProblem << "\n";
+      return finish(1);
     }
     if (trace && frames % 15 == 0) TraceLine(world, pilot, err);
     if (!options.autoplay && frames >= options.frames) break;

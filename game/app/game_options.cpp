@@ -63,7 +63,8 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
       ->check(CLI::Validator(
           [](std::string& s) {
             int w = 0, h = 0;
-            return ParseScreenSize(s, &w, &h) ? std::string() : std::string("expected WxH, e.g. 540x960");
+            return ParseScreenSize(s, &w, &h) ? std::string()
+                                              : std::string("expected WxH with each side from 16 to 8192 pixels, e.g. 540x960");
           },
           "WxH"));
   app.add_option("--screenshot", o.screenshotFile, "Write a PNG of the picture after --frames frames (drawn offscreen)");

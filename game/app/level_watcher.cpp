@@ -33,7 +33,8 @@ void LevelWatcher::Begin(engine::World& world, engine::GameObject* level) {
 std::optional<LevelResult> LevelWatcher::Update(engine::World& world) {
   GameplayManager* manager = GameplayManager::Main();
   engine::GameObject* current = manager ? manager->CurrentLevel() : nullptr;
-  if (hasLevel_ && current == level_.get()) return std::nullopt;
+  // A level gone (its object destroyed) has ended even when no next one took its place.
+  if (hasLevel_ && level_ && current == level_.get()) return std::nullopt;
   std::optional<LevelResult> ended;
   if (hasLevel_) {
     LevelResult r = pending_;

@@ -56,6 +56,7 @@ void GameplayManager::ResetSharedState() {
   EnemyHealthBarRemote = "EnemyHealthBar";
   enemyHealthBarActive = false;
   NoAdsPurchased = false;
+  levelLoadProblem.clear();
   isInTutorialLevel_ = false;
 }
 
@@ -179,6 +180,10 @@ void GameplayManager::BeginGameplay() {
 }
 
 void GameplayManager::Finish() {
+  // What the level's end pays (a key, the gift box's progress, a chest or box
+  // unlock) is saved with the level counter and coins when the reward is taken
+  // in Victory: a crash in between replays the level, never pays it twice.
+  SaveLoad::HoldLevelEnd();
   const int reported = ReportedLevelNumber();
   services::Services::GetAnalytics().LevelCompleted(reported);
   services::Services::GetProgression().Complete(std::to_string(reported));
@@ -195,6 +200,7 @@ void GameplayManager::Finish() {
 void GameplayManager::OpenVictoryPanel() { SetShown(victoryPanel, true); }
 
 void GameplayManager::Victory() {
+  SaveLoad::Batch levelEnd;
   // Both counters still describe the level just won: progress moves below.
   if (GetTotalLevel() != storeReviewLevel && GetLevelSave() >= InterstialStartLevel) PlayInterAd();
   SetShown(victoryPanel, false);
@@ -206,9 +212,11 @@ void GameplayManager::Victory() {
   collectedCoin = 0;
   if (InformationController* info = InformationController::Main()) info->Set();
   ActivatePowerUpPanel();
+  SaveLoad::CommitLevelEnd();
 }
 
 void GameplayManager::Defeat(bool loadMap) {
+  SaveLoad::Batch levelEnd;  // the level counter and the coins kept, together
   if (GetLevelSave() >= InterstialStartLevel) PlayInterAd();
   SetShown(defeatPanel, false);
   SetShown(victoryPanel, false);
@@ -222,6 +230,7 @@ void GameplayManager::Defeat(bool loadMap) {
   collectedCoin = 0;
   if (InformationController* info = InformationController::Main()) info->Set();
   ActivatePowerUpPanel();
+  SaveLoad::CommitLevelEnd();  // a level left by the tester after its end
 }
 
 void GameplayManager::Death() {

@@ -78,6 +78,9 @@ class GameplayManager : public engine::Behaviour {
   static inline std::string EnemyHealthBarRemote = "EnemyHealthBar";
   static inline bool enemyHealthBarActive = false;
   static inline bool NoAdsPurchased = false;
+  // Why the last level asked for could not be placed (empty once one is): a
+  // headless run stops on it at once instead of waiting for a level.
+  static inline std::string levelLoadProblem;
 
   // The remote default of "InterstialStartLevel", as a shown level number.
   static constexpr int kInterstialStartLevelDefault = 2;

@@ -194,7 +194,14 @@ void GameplayManager::ClearPivot() {
 
 bool GameplayManager::PlaceLevel(engine::TemplateRef& prefab) {
   engine::Transform* pivot = mapPivot.get();
-  if (!prefab.asset || !pivot) return false;
+  if (!prefab.asset) {
+    levelLoadProblem = fmt::format("level '{}' did not load (file '{}')", prefab.path,
+                                   engine::Resources::FileFor(prefab.path, ".json").string());
+    engine::log::Error("GameplayManager: {}", levelLoadProblem);
+    return false;
+  }
+  if (!pivot) return false;
+  levelLoadProblem.clear();
   prefab.asset->Instantiate(world(), pivot);
   // Dropping the record's hold releases the template: the resource cache keeps
   // nothing that no one references, so only the level being played stays loaded.
@@ -209,8 +216,8 @@ void GameplayManager::InstantiateMap(int index) {
   const int j = ((index % zonesLevelCount) + zonesLevelCount) % zonesLevelCount;
   const int z = GetZoneIndex();  // follows the saved level, not `index`
   if (z < 0 || static_cast<size_t>(z) >= zones.size() || static_cast<size_t>(j) >= zones[z].levels.size()) {
-    engine::log::Error("GameplayManager: no level {} in zone {} ({} zones authored); the map stays empty", j, z,
-                       zones.size());
+    levelLoadProblem = fmt::format("no level {} in zone {} ({} zones authored)", j + 1, z + 1, zones.size());
+    engine::log::Error("GameplayManager: {}; the map stays empty", levelLoadProblem);
     return;
   }
   Zone::Level& record = zones[static_cast<size_t>(z)].levels[static_cast<size_t>(j)];
@@ -221,8 +228,8 @@ void GameplayManager::InstantiateMap(int index) {
 void GameplayManager::InstantiateTutorialMap(int index) {
   ClearPivot();
   if (index < 0 || static_cast<size_t>(index) >= tutorialLevels.size()) {
-    engine::log::Error("GameplayManager: no tutorial level {} ({} authored); the map stays empty", index,
-                       tutorialLevels.size());
+    levelLoadProblem = fmt::format("no tutorial level {} ({} authored)", index + 1, tutorialLevels.size());
+    engine::log::Error("GameplayManager: {}; the map stays empty", levelLoadProblem);
     return;
   }
   LevelTutorial& record = tutorialLevels[static_cast<size_t>(index)];

@@ -21,26 +21,44 @@ inline constexpr std::string_view kNextUnlock = "NextUnlock";
 inline constexpr std::string_view kNextUnlockAmount = "NextUnlockAmount";
 inline constexpr std::string_view kKeyAmount = "KeyAmount";
 
+// A bound on counters and levels, saved or tuned: far beyond anything a player
+// reaches, and far enough inside the 32-bit range that the game's arithmetic on
+// them (a level + 1, a start level - an interval) cannot overflow.
+inline constexpr int32_t kSaneCount = 1'000'000;
+
 struct SavedKey {
   std::string_view name;
   bool flagList;     // stored as name + index, one key per entry
   int32_t missing;   // value when the key does not exist (flag lists: entry 0 reads 1, others 0)
   std::string_view meaning;
+  // A saved value outside lo..hi (a damaged or edited save) reads as `missing`, with a warning.
+  int32_t lo, hi;
 };
 
 inline constexpr std::array<SavedKey, 11> kSavedKeys{{
-    {kLevelSave, false, 0, "zero-based index of the current normal level"},
-    {kTutorialLevelSave, false, 0, "number of tutorial levels completed"},
-    {kCoinSave, false, 0, "the coin total"},
-    {kNoAdsBought, false, 0, "1 once the no-ads purchase is owned"},
-    {kHapticSave, false, 0, "1 when haptics are switched off, 0 when on"},
-    {kSoundSave, false, 0, "1 when sound is switched off, 0 when on"},
-    {kSelectedWeapon, false, 0, "index of the selected weapon skin"},
-    {kWeaponUnlocks, true, 0, "1 when that weapon skin is unlocked; skin 0 starts unlocked"},
-    {kNextUnlock, false, 0, "skin the next gift unlocks; 0 is read as 1 by the shop"},
-    {kNextUnlockAmount, false, 0, "victories counted toward the next gift"},
-    {kKeyAmount, false, 0, "keys held, 0 to 3"},
+    {kLevelSave, false, 0, "zero-based index of the current normal level", 0, kSaneCount},
+    {kTutorialLevelSave, false, 0, "number of tutorial levels completed", 0, kSaneCount},
+    {kCoinSave, false, 0, "the coin total", 0, INT32_MAX},
+    {kNoAdsBought, false, 0, "1 once the no-ads purchase is owned", 0, 1},
+    {kHapticSave, false, 0, "1 when haptics are switched off, 0 when on", 0, 1},
+    {kSoundSave, false, 0, "1 when sound is switched off, 0 when on", 0, 1},
+    {kSelectedWeapon, false, 0, "index of the selected weapon skin", 0, kSaneCount},
+    {kWeaponUnlocks, true, 0, "1 when that weapon skin is unlocked; skin 0 starts unlocked", 0, 1},
+    {kNextUnlock, false, 0, "skin the next gift unlocks; 0 is read as 1 by the shop", 0, kSaneCount},
+    {kNextUnlockAmount, false, 0, "victories counted toward the next gift", 0, kSaneCount},
+    {kKeyAmount, false, 0, "keys held, 0 to 3", 0, 3},
 }};
+
+// The table's entry for a saved key (a flag list's entries by their list), or null.
+constexpr const SavedKey* FindSavedKey(std::string_view key) {
+  for (const SavedKey& k : kSavedKeys) {
+    if (!k.flagList && key == k.name) return &k;
+    if (k.flagList && key.size() > k.name.size() && key.substr(0, k.name.size()) == k.name &&
+        key.find_first_not_of("0123456789", k.name.size()) == std::string_view::npos)
+      return &k;
+  }
+  return nullptr;
+}
 
 // --- remote tuning ---
 inline constexpr std::string_view kZonesUpdate = "ZonesUpdate";
@@ -80,10 +98,12 @@ struct RemoteKey {
   bool fromScene;
   bool hasDefault;
   std::string_view meaning;
+  // Integers outside lo..hi fall back to the reader's default, with a warning.
+  int32_t lo = -kSaneCount, hi = kSaneCount;
 };
 
 inline constexpr std::array<RemoteKey, 22> kRemoteKeys{{
-    {kZonesUpdate, RemoteType::Integer, 1234567, false, true, "decimal digits give the zone order"},
+    {kZonesUpdate, RemoteType::Integer, 1234567, false, true, "decimal digits give the zone order", 0, INT32_MAX},
     {kAlternativeTutorial, RemoteType::Boolean, 0, true, true,
      "skip the tutorials and show the second tutorial level as normal level 2"},
     {kTutorial0, RemoteType::Boolean, 1, false, true, "play the first tutorial level"},

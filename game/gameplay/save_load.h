@@ -22,8 +22,29 @@ class SaveLoad {
   // There is no way back: entries are only ever switched on.
   static void SetUnlocked(std::string_view name, int index);
 
+  // A saved value as the game may use it: outside its key's sane range (a
+  // damaged or edited save) it reads as the key's value when missing.
+  static int32_t Sane(std::string_view name, int32_t value);
+
   // The key of one flag-list entry.
   static std::string EntryKey(std::string_view name, int index);
+
+  // The writes made while a Batch lives reach the disk together when the
+  // outermost one ends: one event's keys are saved whole or not at all.
+  class Batch {
+   public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+  };
+  // The same, held across frames: from a level's end until its reward is
+  // taken. Holding twice is one hold; releasing without a hold does nothing.
+  static void HoldLevelEnd();
+  static void CommitLevelEnd();
+  static bool levelEndHeld();
+  // Forgets the hold and the warnings given, as a new session starts.
+  static void ResetSharedState();
 
   // A saved value plus an amount, stopping at the ends of the 32-bit range
   // instead of wrapping: a damaged save can hold anything.

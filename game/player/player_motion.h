@@ -5,6 +5,7 @@
 // countdown text and the camera's glide.
 #include "engine/math/math.h"
 
+#include <cmath>
 #include <string>
 
 namespace game::motion {
@@ -57,10 +58,17 @@ inline StopCall AtStop(float standing) {
 // The direction the running character wants to face: towards `toward`
 // (enemy or route target, relative to the character) flattened, its sideways
 // part damped, and never behind the character.
+// The runner faces at most this far off the track's direction: an enemy
+// knocked down right beside it (its object still at its standing point) would
+// otherwise swing the runner, and the camera with it, round to face the wall.
+inline constexpr float kMaxFacingDegrees = 50.0f;
+
 inline engine::Vec3 FacingVector(engine::Vec3 toward, float turnDamp) {
   toward.y = 0.0f;
   toward.x *= 1.0f - turnDamp;
   if (toward.z <= 0.0f) toward.z = 1.0f;
+  const float maxSideways = toward.z * std::tan(glm::radians(kMaxFacingDegrees));
+  toward.x = engine::Clamp(toward.x, -maxSideways, maxSideways);
   return engine::SafeNormalize(toward);
 }
 

@@ -30,6 +30,8 @@ void WeaponSelectButton::Unlock() {
     RefusedTapToast::Refuse("ALREADY YOURS", buyButton);
     return;
   }
+  // The price and the skin are saved together: never paid for and not owned.
+  SaveLoad::Batch purchase;
   if (!manager->RemoveCoin(WeaponSelectManager::kWeaponPrice)) {
     RefusedTapToast::Refuse("NOT ENOUGH COINS", buyButton);
     return;

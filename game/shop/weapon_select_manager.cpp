@@ -232,6 +232,7 @@ void WeaponSelectManager::UnlockWeapon(int index) {
                              "WeaponSelectManager: no skin {} to unlock", index))
     return;
   Weapon& w = weapons[static_cast<size_t>(index)];
+  SaveLoad::Batch unlock;  // the skin, the selection and the next unlock together
   shop_ui::SetShown(box, false);
   shop_ui::SetShown(boxPanelAdButtons, false);
   shop_ui::SetShown(boxPanelFreeButtons, false);

@@ -140,6 +140,7 @@ void WeaponSelectManager::OnClickKeyGiftButton(int index, KeyGiftButton* keyGift
     RefusedTapToast::Refuse("NO KEYS LEFT", gift);
     return;
   }
+  SaveLoad::Batch opening;  // the key spent and what the gift held, together
   Key(-1);
   int remaining = GetKeyGiftUnlocksRemainingAmount();
   bool holdsSkin = false;

@@ -61,8 +61,8 @@ TEST(ZoneDisplay, MarkersShowLevelsDoneTheCurrentOneAndThoseToCome) {
       {0, 0, {kCurrent, kToCome, kToCome, kToCome, kToCome}},
       {4, 0, {kDone, kDone, kDone, kDone, kCurrent}},
       {7, 1, {kDone, kDone, kCurrent, kToCome, kToCome}},
-      // A damaged save: -3 is 32 of the 35-level cycle, the third level of the last zone.
-      {-3, 6, {kDone, kDone, kCurrent, kToCome, kToCome}},
+      // A damaged save: a negative level reads as the first one.
+      {-3, 0, {kCurrent, kToCome, kToCome, kToCome, kToCome}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.savedLevel);

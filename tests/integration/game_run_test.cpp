@@ -11,6 +11,10 @@
 #include "services/services.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <cstring>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -234,16 +238,54 @@ TEST_F(GameRunTest, SpeedHoldsTheSimulationToThatManyGameSecondsPerRealSecond) {
 TEST_F(GameRunTest, TheGamesContentValidates) {
   // Written by tools/game and the editing tool (unbreakable joints keep an
   // infinite break force), so this also checks what the tool writes loads again.
+  // Every JSON file shipped, settings included, is one the checker knows.
   const std::filesystem::path assets = std::filesystem::path(PELLOMAR_SOURCE_DIR) / "assets";
-  std::vector<std::string> args{"--validate", (assets / "Scenes" / "scenes.json").string(),
-                                (assets / "Scenes" / "Main.json").string(),
-                                (assets / "Prefabs" / "Player.json").string()};
-  for (const char* folder : {"Levels", "TutorialLevels"})
-    for (const auto& entry : std::filesystem::directory_iterator(assets / folder))
-      if (entry.is_regular_file()) args.push_back(entry.path().string());
+  std::vector<std::string> args{"--validate"};
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(assets))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") args.push_back(entry.path().string());
+  ASSERT_GT(args.size(), 100u);
   const GameRun run = RunGame(args, folder_);
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.out, "ok\n");
+}
+
+// The main scene's level records name their levels by name: a name with no
+// file behind it, or one that climbs out of the assets, is caught by the check
+// rather than when the level is due.
+TEST_F(GameRunTest, ValidationFollowsTheLevelRecordsOfTheMainScene) {
+  const std::filesystem::path assets = std::filesystem::path(PELLOMAR_SOURCE_DIR) / "assets";
+  std::ifstream in(assets / "Scenes" / "Main.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string shipped = text.str();
+  struct Case {
+    const char* refName;
+    const char* expected;
+  };
+  const Case cases[] = {{"Level 99", "names level 'Level 99', but there is no file"},
+                        {"../../../etc/passwd", "which is outside the assets"}};
+  for (const Case& c : cases) {
+    std::string edited = shipped;
+    const size_t at = edited.find("\"refName\": \"Level 2\"");
+    ASSERT_NE(at, std::string::npos);
+    edited.replace(at, std::strlen("\"refName\": \"Level 2\""), std::string("\"refName\": \"") + c.refName + "\"");
+    // Its references resolve through the assets root, wherever the file lies.
+    const std::filesystem::path file = folder_ / "Main.json";
+    std::ofstream(file) << edited;
+    const GameRun run = RunGame({"--validate", file.string()}, folder_);
+    EXPECT_EQ(run.exitCode, 1) << c.refName;
+    EXPECT_NE(run.out.find("GameplayManager.zones[0].levels[1]"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(c.expected), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(GameRunTest, ValidationReadsTheAdUnitSettings) {
+  const std::filesystem::path file = folder_ / "ad_units.json";
+  std::ofstream(file) << R"({"banner": ["XYZ"], "interstitial": [], "rewarded": 3})";
+  const GameRun run = RunGame({"--validate", file.string()}, folder_);
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.out.find("\"banner\" holds \"XYZ\", not 32 lowercase hexadecimal digits"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\"rewarded\" should be a list of unit ids"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -70,6 +70,14 @@ TEST(Options, ScreenSizes) {
       EXPECT_EQ(h, c.h) << c.text;
     }
   }
+  // Refused on the command line, the message gives the bounds as well as the form.
+  for (const char* tooBig : {"99999x960", "15x960"}) {
+    const char* argv[] = {"pellomar", "--screen", tooBig};
+    std::ostringstream out, err;
+    const game::ParsedOptions p = game::ParseGameOptions(3, argv, out, err);
+    EXPECT_EQ(p.exitCode, 2);
+    EXPECT_NE(err.str().find("from 16 to 8192"), std::string::npos) << err.str();
+  }
 }
 
 TEST(Options, PilotSkillIsANumberFromZeroToOneAndAnythingElseIsRefusedWithTheReason) {

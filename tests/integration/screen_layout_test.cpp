@@ -49,6 +49,7 @@ struct Control {
   GameObject* go;
   Box box;
   std::string path;
+  bool sheet = false;  // an opaque strip from side to side that what follows may lie on
 };
 
 std::string PathOf(GameObject& go) {
@@ -111,9 +112,16 @@ class ScreenLayout : public testing::Test {
           // A button stands for its parts: its label is not a control of its own.
           Transform* up = t.parent();
           const bool partOfButton = up && up->gameObject().GetComponentInParent<engine::Button>() != nullptr;
+          const bool opaque = image && image->isActiveAndEnabled() && image->color.a >= 0.5f;
+          const bool sheet = !fullScreen && opaque && !button && box.lo.x <= 1 && box.hi.x >= fw - 1;
           if (fullScreen) {
             // A backdrop: what lies under it is not on this screen.
             if (image && image->isActiveAndEnabled() && (image->color.a >= 0.5f || image->raycastTarget)) out.clear();
+          } else if (sheet) {
+            // A sheet from side to side hides what was drawn under it; what comes
+            // after lies wholly on it or clear of it.
+            std::erase_if(out, [&](const Control& under) { return under.box.Overlaps(box, 0.5f); });
+            out.push_back({&go, box, PathOf(go), true});
           } else if (seen && !partOfButton) {
             out.push_back({&go, box, PathOf(go)});
           }
@@ -162,6 +170,7 @@ TEST_F(ScreenLayout, NoScreenHasOverlappingControlsOrControlsOffTheScreen) {
           // Layers of one widget: a bar and its fill, a card and its picture.
           const bool siblings = a.go->transform().parent() == b.go->transform().parent();
           if (siblings && (a.box.Inside(b.box) || b.box.Inside(a.box))) continue;
+          if ((a.sheet && b.box.Inside(a.box)) || (b.sheet && a.box.Inside(b.box))) continue;
           EXPECT_FALSE(a.box.Overlaps(b.box, 0.5f)) << where << ": " << a.path << " overlaps " << b.path;
         }
     }

@@ -19,7 +19,7 @@ struct ScreenState {
 #define SHOP_CANVAS "ShopCanvas/"  // a canvas is a root object once laid out
 inline const char* const kAllPanels[] = {
     "Canvas/StartGroup", "Canvas/Settings/SettingsPanel", "Canvas/PowerUpPanel", "Canvas/DefeatPanel",
-    "Canvas/PowerUpTutorial", "Canvas/TapFastPanel", "Canvas/ChargeIndicator", SHOP_CANVAS "ShopPanel",
+    "Canvas/PowerUpTutorial", "Canvas/ChargeIndicator", SHOP_CANVAS "ShopPanel",
     SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "ChestPanel", "TesterCanvas/TesterPanel"};
 
 inline const ScreenState kScreens[] = {
@@ -33,9 +33,9 @@ inline const ScreenState kScreens[] = {
     {"victory with the box offer",
      {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/BoxGroup", SHOP_CANVAS "VictoryPanel/PrizeButtonsBox"}},
     {"victory, coins only", {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/PrizeButtonsCoinOnly"}},
-    {"gift box", {SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/AdButtons"}},
-    {"gift box, free", {SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/FreeButtons"}},
-    {"gift box, done", {SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/Continue"}},
+    {"gift box", {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/BoxGroup", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/AdButtons"}},
+    {"gift box, free", {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/BoxGroup", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/FreeButtons"}},
+    {"gift box, done", {SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "VictoryPanel/BoxGroup", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "BoxPanel/RewardImage", SHOP_CANVAS "BoxPanel/Continue"}},
     {"chest", {SHOP_CANVAS "ChestPanel", SHOP_CANVAS "ChestPanel/MoreKeys", SHOP_CANVAS "ChestPanel/NoThanks"}},
     {"chest, done", {SHOP_CANVAS "ChestPanel", SHOP_CANVAS "ChestPanel/Continue"}},
     {"shop", {"Canvas/StartGroup", SHOP_CANVAS "ShopPanel"}},

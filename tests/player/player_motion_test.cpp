@@ -44,6 +44,15 @@ TEST(RunFacing, FlattensDampsAndNeverLooksBack) {
   EXPECT_GT(FacingVector({5, 0, -10}, 0.5f).z, 0.0f);
 }
 
+TEST(RunFacing, AnEnemyRightBesideTheRunnerDoesNotTurnItToTheWall) {
+  // Just ahead and to either side, or beside and a hair behind: never more than the cap off the track.
+  for (Vec3 beside : {Vec3(1.5f, 0, 0.05f), Vec3(-1.5f, 0, 0.05f), Vec3(3, 0, 0.5f), Vec3(2, 0, -0.01f)}) {
+    const Vec3 v = FacingVector(beside, 0.3f);
+    EXPECT_LE(engine::Angle(Vec3(0, 0, 1), v), kMaxFacingDegrees + 0.01f) << beside.x << "," << beside.z;
+    EXPECT_NEAR(glm::length(v), 1.0f, 1e-5f);
+  }
+}
+
 TEST(RunTurning, BuildsUpToTheCapAndStopsOnTarget) {
   EXPECT_NEAR(TurnRateStep(0.0f, 10.0f, 360.0f, 90.0f, 0.02f), 7.2f, 1e-5f);
   EXPECT_NEAR(TurnRateStep(88.0f, 10.0f, 360.0f, 90.0f, 0.02f), 90.0f, 1e-5f);

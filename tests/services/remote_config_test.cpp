@@ -79,6 +79,8 @@ const FileCase kFiles[] = {
     {"missing", nullptr, "could not be read"},
     {"broken", "{ \"KeyStart\": 4,\n  \"KeyInterval\": }", "is not valid JSON"},
     {"not an object", "[1, 2, 3]", "must hold one JSON object"},
+    // Found by the tuning fuzzer: the JSON reader throws a range error, not a syntax error, for this.
+    {"a number past any range", "{\"ZonesUpdate\": 7e6541}", "is not valid JSON"},
     {"empty object", "{}", nullptr},
 };
 

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 
 namespace {
@@ -270,6 +271,104 @@ TEST_F(StoreTest, RefusedWriteIsKeptAndCaughtUpLater) {
   SqliteStore reopened(File());
   EXPECT_EQ(reopened.GetInt("CoinSave"), 2);
   EXPECT_EQ(reopened.GetInt("LevelSave"), 3);
+}
+
+// What a second reader of the file sees, as a restarted game would.
+std::optional<int32_t> OnDisk(const fs::path& file, const char* key) {
+  SqliteStore reader(file);
+  return reader.GetInt(key);
+}
+
+TEST_F(StoreTest, ABatchReachesTheDiskWholeWhenTheOutermostOneCommits) {
+  SqliteStore store(File());
+  store.SetInt("LevelSave", 4);
+  store.BeginBatch();
+  store.SetInt("LevelSave", 5);
+  store.BeginBatch();  // a purchase inside a level's end
+  store.SetInt("CoinSave", 120);
+  store.CommitBatch();
+  EXPECT_EQ(store.GetInt("CoinSave"), 120) << "reads see the batch at once";
+  EXPECT_EQ(OnDisk(File(), "LevelSave"), 4) << "an inner commit writes nothing";
+  EXPECT_EQ(OnDisk(File(), "CoinSave"), std::nullopt);
+  store.CommitBatch();
+  EXPECT_EQ(store.batchDepth(), 0);
+  EXPECT_EQ(OnDisk(File(), "LevelSave"), 5);
+  EXPECT_EQ(OnDisk(File(), "CoinSave"), 120);
+  // Back to one write at a time.
+  store.SetInt("KeyAmount", 2);
+  EXPECT_EQ(OnDisk(File(), "KeyAmount"), 2);
+}
+
+TEST_F(StoreTest, ABatchLeftOpenAtACrashOrQuitSavesNoneOfIt) {
+  {
+    SqliteStore store(File());
+    store.SetInt("CoinSave", 100);
+    store.BeginBatch();
+    store.SetInt("CoinSave", 150);
+    store.SetInt("LevelSave", 9);
+  }
+  SqliteStore reopened(File());
+  EXPECT_EQ(reopened.GetInt("CoinSave"), 100);
+  EXPECT_EQ(reopened.GetInt("LevelSave"), std::nullopt);
+}
+
+// A killed writer of two-key batches: every batch it confirmed is on disk, and
+// the two keys always belong to the same batch.
+TEST_F(StoreTest, AKilledBatchWriterNeverLeavesHalfABatch) {
+  for (int round = 0; round < 6; ++round) {
+    const fs::path file = File(("batch" + std::to_string(round) + ".db").c_str());
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipeFds[0]);
+      SqliteStore store(file);
+      for (int32_t i = 1; i < 1000000; ++i) {
+        store.BeginBatch();
+        store.SetInt("LevelSave", i);
+        store.SetInt("CoinSave", 10 * i);
+        store.CommitBatch();
+        if (write(pipeFds[1], &i, sizeof i) != sizeof i) _exit(2);
+      }
+      _exit(0);
+    }
+    close(pipeFds[1]);
+    const int32_t killAt = 15 + round * 37;
+    int32_t confirmed = 0, value = 0;
+    while (confirmed < killAt && read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    while (read(pipeFds[0], &value, sizeof value) == sizeof value) confirmed = value;
+    close(pipeFds[0]);
+    EXPECT_EQ(IntegrityCheck(file), "ok") << "round " << round;
+    SqliteStore reopened(file);
+    const int32_t level = reopened.GetInt("LevelSave").value_or(0);
+    EXPECT_GE(level, confirmed) << "round " << round;
+    EXPECT_EQ(reopened.GetInt("CoinSave").value_or(0), 10 * level) << "round " << round << ": half a batch";
+  }
+}
+
+TEST_F(StoreTest, ABatchTheDiskRefusesIsKeptWholeAndWrittenLater) {
+  SqliteStore store(File());
+  store.SetInt("CoinSave", 1);
+  sqlite3* db = nullptr;
+  sqlite3_open(File().c_str(), &db);
+  ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  engine::log::Capture capture;
+  store.BeginBatch();
+  store.SetInt("CoinSave", 2);
+  store.SetInt("LevelSave", 3);
+  store.CommitBatch();
+  EXPECT_TRUE(capture.Contains("could not write a batch of 2 values"));
+  EXPECT_EQ(store.unsavedCount(), 2u);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  store.SetInt("KeyAmount", 1);
+  EXPECT_EQ(store.unsavedCount(), 0u);
+  EXPECT_EQ(OnDisk(File(), "CoinSave"), 2);
+  EXPECT_EQ(OnDisk(File(), "LevelSave"), 3);
 }
 
 }  // namespace

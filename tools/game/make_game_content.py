@@ -687,8 +687,6 @@ def main_scene():
         activeColor=green, currentColor=gold, inactiveColor=grey))
     zone["id"] = zone_id
 
-    tap_fast = obj(ids, "TapFastPanel", [rect((900, 160), (0, 520), (0.5, 0))],
-                   [obj(ids, "Label", [rect(stretch=True), text("TAP FAST!", 110, gold)])], active=False)
     needle_id = ids.take()
     charge = obj(ids, "ChargeIndicator", [rect((520, 70), (0, 700), (0.5, 0)), image("Bar", dark)], [
         {"id": needle_id, "name": "Needle", "components": [rect((24, 110), (-250, 0)), image("Panel", red)]},
@@ -739,8 +737,9 @@ def main_scene():
                                        handAnimations=[h["id"] for h in tut_hands],
                                        panel={"id": tut_panel, "component": "Image"}))
 
-    banner = obj(ids, "BannerFrame", [rect((1080, 150), (0, 0), (0.5, 0), (0.5, 0)), image("Panel", rgb((0, 0, 0),
-                                                                                                  0.35))])
+    # Opaque with a light rule along its top, so the banner slot reads as a
+    # deliberate strip of the screen rather than a shadow over the track.
+    banner = obj(ids, "BannerFrame", [rect((1080, 150), (0, 0), (0.5, 0), (0.5, 0)), image(None, rgb((26, 30, 44)))])
     no_ads = button(ids, "NoAdsButton", "NO ADS", (240, 120), (-150, 160), grey, [(gm, "NoAdsClicked", None)],
                     anchor=(1, 0), label_size=44)
     start_group = obj(ids, "StartGroup", [rect(stretch=True)], [start, hint, shop_button, no_ads])
@@ -770,7 +769,7 @@ def main_scene():
     hud = {"id": canvas_id, "name": "Canvas", "components": [
         comp("Canvas", referenceResolution=[1080, 1920], matchWidthOrHeight=0.5, sortingOrder=0),
         rect(stretch=True)],
-        "children": [progress, zone, banner, start_group, tap_fast, charge, settings, power, defeat,
+        "children": [progress, zone, banner, start_group, charge, settings, power, defeat,
                      tutorial]}
 
     player_fields = next(c for c in player["components"] if c["type"] == "PlayerController")["fields"]
@@ -800,7 +799,7 @@ def main_scene():
         zones=[{"name": "Zone 1", "levels": [level_record(f"Level {i}") for i in range(1, 6)]}],
         enemyHealthBar="Assets/Prefabs/Enemies/EnemyHealthBar",
         startButton=start_group["id"], victoryPanel=victory_panel["id"], defeatPanel=defeat["id"],
-        tapFastPanel=tap_fast["id"], powerUpPanel=power["id"],
+        powerUpPanel=power["id"],
         tutorialPowerUpController={"id": tutorial["id"], "component": "TutorialPowerUpController"},
         bannerObject=banner["id"], LevelProgressPanel=progress["id"], canvas=canvas_id,
         currentLevelText={"id": current_text, "component": "Text"},
@@ -949,7 +948,8 @@ def author_run_screens(objects, ids):
     banner = find_node(hud, "BannerFrame")
     frame_image = component_of(banner, "Image")
     banner["components"].remove(frame_image)
-    frame = obj(ids, "Frame", [rect(stretch=True), frame_image], active=False)
+    rule = obj(ids, "Rule", [rect((1080, 6), (0, 0), (0.5, 1), (0.5, 1)), image(None, rgb((255, 255, 255), 0.3))])
+    frame = obj(ids, "Frame", [rect(stretch=True), frame_image], [rule], active=False)
     banner.setdefault("children", []).append(frame)
     banner["components"].append(comp("BannerFrame", bannerFrame=frame["id"]))
 
@@ -1053,6 +1053,8 @@ def author_screen_layout(objects, ids):
     shop_panel = find_node(shop_canvas, "ShopPanel")
     set_rect(find_node(shop_panel, "Title"), pos=(0, 700))
     set_rect(find_node(shop_panel, "PreviewFrame"), (720, 360), (0, 430))
+    # The turning weapon's square picture sits inside its frame, not across its edges.
+    set_rect(find_node(find_node(shop_panel, "PreviewFrame"), "Preview"), (330, 330))
     set_rect(find_node(shop_panel, "Entries"), pos=(0, 0))
     for node in find_node(shop_panel, "Entries")["children"]:
         fields = component_of(node, "RectTransform")["fields"]

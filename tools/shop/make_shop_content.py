@@ -233,9 +233,13 @@ def shop_canvas():
     ], active=False)
 
     # --- the box panel ---
-    # It lies over the gift box group, which shows the box and its glow: no
-    # background of its own, it only takes the presses.
+    # It lies over the gift box group, which shows the box and its glow, so it
+    # leaves the box's half of the screen clear and takes the presses there; a
+    # sheet over the lower half covers the victory's summary under its text.
+    sheet = comp("RectTransform", anchorMin=[0, 0], anchorMax=[1, 0.5], pivot=[0.5, 0], sizeDelta=[0, 10],
+                 anchoredPosition=[0, 0])
     box_panel = t.node("boxPanel", "BoxPanel", [rect(None, stretch=True), image(None, [0, 0, 0, 0], raycast=True)], [
+        t.node(None, "Sheet", [sheet, image(None, rgb((20, 24, 40)))]),
         t.node(None, "Title", [rect((1000, 140), (0, -150)), text("THE BOX IS FULL!", 88, gold)]),
         t.node("rewardImage", "RewardImage", [rect((460, 460), (0, 410)), image("SkinClassic")], active=False),
         t.node("boxAdButtons", "AdButtons", [rect((900, 400), (0, -480))], [
