@@ -63,6 +63,7 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   int frame = 0;
+  bool inBackground = false;
   while (!pump.quit()) {
     World& w = worldNow();
     if (&w != prepared || pump.resized()) {
@@ -73,6 +74,10 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) pump.Handle(w, e);
     if (pump.quit()) break;
+    if (pump.paused() != inBackground) {
+      inBackground = pump.paused();
+      w.NotifyApplicationPause(inBackground);
+    }
     if (pump.paused() && !shooting && o.frames == 0) {
       // In the background: wait for the window to come back, then carry on
       // as if no time had passed.

@@ -47,7 +47,7 @@ void RoutineScheduler::Enqueue(detail::RoutineRecord& r, WaitKind kind, double s
   r.until = std::move(until);
   switch (kind) {
     case WaitKind::GameSeconds: r.wakeAt = time_.frameTimeAsDouble() + seconds; break;
-    case WaitKind::RealSeconds: r.wakeAt = time_.realtimeAsDouble() + seconds; break;
+    case WaitKind::RealSeconds: r.wakeAt = time_.waitRealtimeAsDouble() + seconds; break;
     default: r.wakeAt = 0; break;
   }
   r.queued = true;
@@ -127,7 +127,7 @@ void RoutineScheduler::Drain(std::vector<detail::RoutineRecord*>& queue, bool fr
       // A wait that began this frame never ends in the same frame.
       due = r->waitFrame < frame;
       if (due && r->wait == WaitKind::GameSeconds) due = time_.frameTimeAsDouble() >= r->wakeAt;
-      if (due && r->wait == WaitKind::RealSeconds) due = time_.realtimeAsDouble() >= r->wakeAt;
+      if (due && r->wait == WaitKind::RealSeconds) due = time_.waitRealtimeAsDouble() >= r->wakeAt;
       // Still marked queued while the condition runs, so stopping the routine
       // from inside it leaves the record for this loop to free.
       if (due && r->wait == WaitKind::Until) due = !r->until || r->until();

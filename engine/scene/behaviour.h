@@ -14,6 +14,8 @@ class Behaviour : public Component {
   virtual void Update() {}
   virtual void FixedUpdate() {}
   virtual void LateUpdate() {}
+  // The application went to the background (true) or came back (false).
+  virtual void OnApplicationPause(bool /*paused*/) {}
 
   bool started() const { return started_; }
 

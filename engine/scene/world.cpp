@@ -236,6 +236,12 @@ void World::Dispatch(void (Behaviour::*callback)()) {
   }
 }
 
+void World::NotifyApplicationPause(bool paused) {
+  const size_t n = behaviours_.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Behaviour* b = behaviours_[i]; b && b->started_) b->OnApplicationPause(paused);
+}
+
 void World::CompactDispatch() {
   if (freeDispatchSlots_ == 0) return;
   size_t out = 0;

@@ -104,6 +104,8 @@ class World {
   // --- the frame ---
   // One frame of the given real length (see docs/engine.md for the order).
   void RunFrame(float realDeltaSeconds);
+  // Tells every started, enabled behaviour that the application lost or regained the foreground.
+  void NotifyApplicationPause(bool paused);
 
   size_t behaviourCount() const { return behaviours_.size() - freeDispatchSlots_; }
   // True while the destructor takes the objects down; systems use it to skip

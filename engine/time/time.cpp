@@ -10,7 +10,22 @@ namespace engine {
 void Time::SetTimeScale(float scale) {
   if (!debug::Accept(std::isfinite(scale) && scale >= 0.0f, "time scale {} refused; keeping {}", scale, timeScale_))
     return;
+  if (paused_) {
+    resumeScale_ = scale;
+    return;
+  }
   timeScale_ = scale;
+}
+
+void Time::SetPaused(bool paused) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  if (paused) {
+    resumeScale_ = timeScale_;
+    timeScale_ = 0.0f;
+  } else {
+    timeScale_ = resumeScale_;
+  }
 }
 
 void Time::SetFixedDeltaTime(float seconds) {
@@ -31,6 +46,7 @@ void Time::BeginFrame(float realDeltaSeconds) {
   if (!std::isfinite(realDeltaSeconds) || realDeltaSeconds < 0.0f) realDeltaSeconds = 0.0f;
   ++frameCount_;
   realtime_ += realDeltaSeconds;
+  if (!paused_) waitRealtime_ += realDeltaSeconds;
   unscaledDeltaTime_ = std::min(realDeltaSeconds, maximumDeltaTime_);
   unscaledTime_ += unscaledDeltaTime_;
   deltaTime_ = unscaledDeltaTime_ * timeScale_;

@@ -40,6 +40,14 @@ class Time {
   double frameTimeAsDouble() const { return time_; }
   double realtimeAsDouble() const { return realtime_; }
 
+  // A paused game: the time scale holds at 0 (a scale set meanwhile is kept
+  // for the resume) and real-time waits stand still with it; the unscaled
+  // clocks go on, for what animates the pause screen itself.
+  bool paused() const { return paused_; }
+  void SetPaused(bool paused);
+  // Real time less the time spent paused: the clock of real-time waits.
+  double waitRealtimeAsDouble() const { return waitRealtime_; }
+
   // --- driven by the frame loop ---
   void BeginFrame(float realDeltaSeconds);
   // True while another fixed step is due; advances the fixed clock when it is
@@ -48,7 +56,9 @@ class Time {
   void EndFixedStep() { inFixedStep_ = false; }
 
  private:
-  double time_ = 0, unscaledTime_ = 0, realtime_ = 0, fixedTime_ = 0;
+  double time_ = 0, unscaledTime_ = 0, realtime_ = 0, fixedTime_ = 0, waitRealtime_ = 0;
+  bool paused_ = false;
+  float resumeScale_ = 1;
   double accumulator_ = 0;
   float deltaTime_ = 0, unscaledDeltaTime_ = 0;
   float timeScale_ = 1;

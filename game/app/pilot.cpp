@@ -424,7 +424,7 @@ bool Pilot::TapFast(engine::World& world, engine::Input& input) {
 }
 
 std::optional<engine::Vec3> Pilot::TargetPoint(engine::World& world) const {
-  (void)world;
+  if (std::optional<engine::Vec3> bullet = BulletTargetPoint(world)) return bullet;
   PlayerController* player = PlayerController::Main();
   MapController* map = MapController::Main();
   if (!player || !map) return std::nullopt;

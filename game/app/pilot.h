@@ -79,6 +79,8 @@ class Pilot {
   void Aim(engine::World& world, engine::Input& input, float frameSeconds);
   // The enemy the runner is about to meet: the nearest standing one ahead.
   std::optional<engine::Vec3> TargetPoint(engine::World& world) const;
+  // The nearest bullet flying at the runner from ahead (pilot_bullets.cpp).
+  std::optional<engine::Vec3> BulletTargetPoint(engine::World& world) const;
   std::optional<engine::Vec3> TipPoint(engine::World& world) const;
 
   PilotPersona persona_;

@@ -2,10 +2,16 @@
 #include "engine/actions/action_list.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/scene/component_registry.h"
+#include "game/enemies/bullet_controller.h"
+#include "game/enemies/enemy_accessory_controller.h"
 #include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_killer.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/enemy_weapon_controller.h"
 #include "game/enemies/enemy_zone_controller.h"
 #include "game/enemies/health_bar_controller.h"
 #include "game/enemies/incoming_danger_marker.h"
+#include "game/enemies/kingpin_controller.h"
 #include "game/enemies/pistol_controller.h"
 #include "game/enemies/ragdoll_collision.h"
 #include "game/enemies/ragdoll_controller.h"
@@ -22,6 +28,12 @@ void RegisterEnemyComponents() {
   ComponentRegistry::Register<PistolController>();
   ComponentRegistry::Register<EnemyZoneController>();
   ComponentRegistry::Register<IncomingDangerMarker>();
+  ComponentRegistry::Register<EnemySpawner>();
+  ComponentRegistry::Register<EnemyAccessoryController>();
+  ComponentRegistry::Register<EnemyWeaponController>();
+  ComponentRegistry::Register<EnemyKiller>();
+  ComponentRegistry::Register<KingpinController>();
+  ComponentRegistry::Register<BulletController>();
 
   MethodRegistry::Add<EnemyController>("Activate", &EnemyController::Activate);
   MethodRegistry::Add<EnemyController>("SetActiveGravity", &EnemyController::SetActiveGravity);
@@ -54,7 +66,10 @@ void RegisterEnemyComponents() {
   MethodRegistry::Add<RagdollController>("SetActiveMovement", &RagdollController::SetActiveMovement);
   MethodRegistry::Add<RagdollController>("SetActiveFall", &RagdollController::SetActiveFall);
 
-  MethodRegistry::Add<PistolController>("Shoot", &PistolController::Shoot);
+  MethodRegistry::Register(PistolController::StaticTypeName(), "Shoot", engine::ArgumentKind::None,
+                           [](engine::Object& o, const engine::ActionArgument&) {
+                             static_cast<PistolController&>(o).Shoot();
+                           });
 }
 
 }  // namespace game

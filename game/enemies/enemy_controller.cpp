@@ -337,6 +337,8 @@ void EnemyController::SetLayers(const std::string& layerName) {
 }
 
 void EnemyController::Shoot() {
+  // The armed walk's events keep coming while the figure lies dead.
+  if (isDead) return;
   if (pistolController) pistolController->Shoot();
 }
 

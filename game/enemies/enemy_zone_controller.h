@@ -1,9 +1,18 @@
 #pragma once
-// EnemyZoneController: an enemy's zone look and its loose accessories.
-// A stand-in: enemy zones and accessories were never built, so all this does
-// is count the deaths the enemy reports (OnDeath). No look changes and
-// nothing falls off.
+// EnemyZoneController: the look an enemy takes in the zone being played: the
+// materials of both its skins, its animator controller and the accessory its
+// holders show, one ZoneSetting per zone. At death the worn accessories fall.
 #include "engine/scene/behaviour.h"
+#include "engine/scene/field_visitor.h"
+#include "game/enemies/enemy_accessory_controller.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class AnimatorController;
+class Material;
+}  // namespace engine
 
 namespace game {
 
@@ -11,10 +20,25 @@ class EnemyZoneController : public engine::Behaviour {
   ENGINE_COMPONENT(EnemyZoneController)
 
  public:
-  // Deaths reported so far.
-  int deathCount = 0;
+  struct ZoneSetting {
+    std::string name;  // for the editor
+    std::vector<engine::AssetRef<engine::Material>> materials;
+    engine::AssetRef<engine::AnimatorController> animatorController;
+    AccessoryType accesoryType = AccessoryType::None;
+    void VisitFields(engine::FieldVisitor& v);
+  };
 
-  void OnDeath() { ++deathCount; }
+  std::vector<engine::Ref<EnemyAccessoryController>> accessoryControllers;
+  // Indexed by the zone number (GameplayManager::GetZoneIndex).
+  std::vector<ZoneSetting> zoneSettings;
+
+  void Start() override;
+  void VisitFields(engine::FieldVisitor& v) override;
+
+  // Gives the enemy the look of zone `zone`; a zone without a setting keeps the authored look.
+  void ApplyZone(int zone);
+  // Called by EnemyController::Kill.
+  void OnDeath();
 };
 
 }  // namespace game

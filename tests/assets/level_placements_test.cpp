@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_spawner.h"
 #include "game/shared/content_types.h"
 #include "game/world/coin_collider.h"
 
@@ -29,7 +30,8 @@ TEST(LevelPlacements, TheHeaviestLevelPlacesItsEnemiesAndBarsWithTheirOverrides)
   GameObject& root = *level->roots().front();
   Transform* enemies = root.transform().Find("Enemies");
   ASSERT_TRUE(enemies);
-  ASSERT_EQ(enemies->childCount(), 12u);  // seven met on the way, a thrower, four to skewer
+  // Seven met on the way (two of them spawner markers), a thrower, the kingpin, four to skewer.
+  ASSERT_EQ(enemies->childCount(), 13u);
   const nlohmann::json* written = nullptr;
   for (const auto& c : file["root"]["children"])
     if (c["name"] == "Enemies") written = &c["children"];
@@ -37,6 +39,11 @@ TEST(LevelPlacements, TheHeaviestLevelPlacesItsEnemiesAndBarsWithTheirOverrides)
 
   for (size_t i = 0; i < enemies->childCount(); ++i) {
     GameObject& enemy = enemies->GetChild(i)->gameObject();
+    if (!(*written)[i].contains("template")) {
+      // A marker that makes its enemy when the level is created.
+      EXPECT_TRUE(enemy.GetComponent<game::EnemySpawner>()) << "enemy " << i;
+      continue;
+    }
     const PlacedTemplate* placed = nullptr;
     for (const PlacedTemplate& p : level->placements())
       if (p.root == &enemy) placed = &p;

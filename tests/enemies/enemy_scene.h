@@ -6,6 +6,7 @@
 // MapController, under which enemies are placed. Stepped at 0.02 s.
 #include "engine/animation/animator.h"
 #include "engine/app/headless_driver.h"
+#include "engine/particles/particle_components.h"
 #include "engine/assets/assets_module.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -49,6 +50,7 @@ inline void RegisterEverything() {
     engine::RegisterPhysicsComponents();
     engine::RegisterAnimationComponents();
     engine::RegisterRenderComponents();
+    engine::RegisterParticleComponents();  // the armed enemy's muzzle flash and bullets
     game::RegisterGameplayComponents();
     game::RegisterEnemyComponents();
     game::RegisterIKComponents();  // the templates' hand reach rigs

@@ -100,6 +100,26 @@ TEST(Routines, GameTimeWaitsFollowTheScaleAndRealTimeWaitsDoNot) {
   }
 }
 
+TEST(Routines, APauseHoldsTheScaleAtZeroAndRealTimeWaitsWithIt) {
+  Fixture f;
+  f.d.time().SetTimeScale(0.5f);
+  f.r->StartRoutine(f.r->GameWait(0.25f));
+  f.r->StartRoutine(f.r->RealWait(0.25f));
+  f.d.Step(0.1f);
+  f.d.time().SetPaused(true);
+  EXPECT_EQ(f.d.time().timeScale(), 0.0f);
+  f.d.time().SetTimeScale(0.8f);  // the slow motion ending while the menu shows
+  EXPECT_EQ(f.d.time().timeScale(), 0.0f) << "held while paused";
+  f.d.StepFrames(30, 0.1f);
+  EXPECT_TRUE(f.r->log.empty()) << "neither wait ran out during three paused seconds";
+  f.d.time().SetPaused(false);
+  EXPECT_EQ(f.d.time().timeScale(), 0.8f) << "the scale set meanwhile applies on resume";
+  f.d.StepFrames(2, 0.1f);
+  EXPECT_EQ(f.r->log, std::vector<std::string>{"real"}) << "0.1 s before the pause and 0.2 s after";
+  f.d.Step(0.1f);
+  EXPECT_EQ(f.r->log.back(), "game") << "0.05 game seconds before, 0.24 after";
+}
+
 TEST(Routines, StoppingOneOrAllEndsThemForGood) {
   Fixture f;
   RoutineHandle a = f.r->StartRoutine(f.r->Forever());

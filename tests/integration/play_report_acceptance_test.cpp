@@ -67,6 +67,8 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "sound.hit",      "powerUp.tutorialShown", "powerUp.offered",    "powerUp.taken",       "shop.opened",
       "shop.skinBought", "noAds.purchased",   "key.collected",         "chest.opened",        "ad.interstitial",
       "ad.rewarded",    "danger.warned",
+      "enemy.spawned",  "accessory.dropped",  "kingpin.throw",         "kingpin.defeated",    "bullet.fired",
+      "bullet.deflected", "enemy.killedBySurface",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
 }

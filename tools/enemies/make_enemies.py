@@ -18,6 +18,9 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
 from content_paths import file_for  # noqa: E402
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import enemy_variety  # noqa: E402
+
 # The shared rig: name, parent, local rest position (metres, identity rotations).
 RIG = [
     ("Hips", None, (0, 1.0, 0)),
@@ -83,7 +86,8 @@ MESHES = {"Box": "Assets/Meshes/Box", "Sphere": "Assets/Meshes/Sphere", "Capsule
 # Clothes colour per kind; skin, shoes and bare feet are shared. The runner
 # wears warm red and orange, so every enemy keeps to cool colours: blue, teal,
 # green and steel, with cool grey skin, and none can be taken for the runner.
-CLOTHES = {"basic": "#2f5fb8ff", "runner": "#178f8aff", "thrower": "#4d8a34ff", "robot": "#aab4beff"}
+CLOTHES = {"basic": "#2f5fb8ff", "runner": "#178f8aff", "thrower": "#4d8a34ff", "robot": "#aab4beff",
+           "armed": "#3b3f9eff", "kingpin": "#1f2433ff", "held": "#2f5fb8ff"}
 MATERIALS = {
     "Assets/Materials/Enemies/Skin": "#b8c2ccff",
     "Assets/Materials/Enemies/Shoes": "#2a2a2aff",
@@ -212,9 +216,11 @@ def robot_look(node, limb):
 
 
 def enemy(kind):
-    """kind: basic, runner, thrower or robot."""
+    """kind: basic, runner, thrower, robot, armed (a pistol), kingpin (the boss)
+    or held (what the kingpin throws)."""
     ids = Ids()
-    root_name = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot"}[kind]
+    root_name = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot",
+                 "armed": "EnemyArmed", "kingpin": "Kingpin", "held": "EnemyHeld"}[kind]
     robot = kind == "robot"
     root_id = ids.take(root_name)
     anim = skeleton(ids, root_name, RIG[0], ragdoll=False)
@@ -257,7 +263,8 @@ def enemy(kind):
     trigger_id = ids.take(f"{root_name}/Trigger")
     trigger = {"id": trigger_id, "name": "Trigger", "layer": "EnemyTrigger",
                "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 1.0, 0], "radius": 8.0}}]}
-    controller = "Assets/Animations/Controllers/Robot" if robot else "Assets/Animations/Controllers/Enemy"
+    controller = "Assets/Animations/Controllers/Robot" if robot else enemy_variety.CONTROLLERS.get(
+        kind, enemy_variety.DEFAULT_CONTROLLER)
     fields = {
         "animationRenderer": {"id": ids.by_path[f"{root_name}/AnimatedSkin"], "component": "SkinnedMeshRenderer"},
         "animationTarget": ids.by_path[f"{root_name}/Hips"],
@@ -267,7 +274,8 @@ def enemy(kind):
         "isRobot": robot,
         "limbs": limbs,
         "canMove": True,
-        "moveSpeed": {"basic": 1.5, "runner": 3.5, "thrower": 1.2, "robot": 1.2}[kind],
+        "moveSpeed": {"basic": 1.5, "runner": 3.5, "thrower": 1.2, "robot": 1.2, "armed": 1.5, "kingpin": 1.4,
+                      "held": 4.0}[kind],
         "gorundLayerMask": GROUND_MASK,
         "useGroundRay": True,
         # Pose following places the limbs every step while gravity keeps adding
@@ -279,7 +287,8 @@ def enemy(kind):
         "positionalPower": 1.0,
         "rotationalMul": 1.0,
         "rotationalPower": 1.0,
-        "deathTime": {"basic": 0.6, "runner": 0.4, "thrower": 0.6, "robot": 1.2}[kind],
+        "deathTime": {"basic": 0.6, "runner": 0.4, "thrower": 0.6, "robot": 1.2, "armed": 0.5, "kingpin": 1.4,
+                      "held": 0.4}[kind],
         "translationReturnDelay": 1.0,
         "translationReturnTime": 1.0,
         "canRecover": True,
@@ -308,8 +317,23 @@ def enemy(kind):
         fields["canMove"] = False
     if kind == "runner":
         fields["translationReturnDelay"] = 0.6
+    if kind == "held":
+        # Thrown by the kingpin: its own trigger barely reaches past its body,
+        # so it flies when thrown, not when the player walks up.
+        trigger["components"][0]["fields"]["radius"] = 0.6
+        fields["throwAtPlayerAtStart"] = True
     hand_rig = add_hand_and_drops(ids, root_name, kind, fields, children)
     hand_rig = [hand_rig] if hand_rig else []
+    extra_components = []
+    if kind == "armed":
+        enemy_variety.add_pistol(ids, root_name, children, fields, MESHES, part_scale)
+    if kind == "kingpin":
+        enemy_variety.add_kingpin(ids, root_name, children, extra_components)
+    if not robot:
+        head = path_of("Head")
+        extra_components.append(enemy_variety.add_zone_look(
+            ids, root_name, kind, find(anim, "Head"), f"{root_name}/{head}", find(rag_hips, "Head"),
+            f"{rag_prefix}/{head}", MESHES, part_scale))
     animator = {"controller": controller}
     if kind == "runner":
         animator["speed"] = 2.2  # the walk cycle played fast enough for the runner's pace
@@ -321,7 +345,7 @@ def enemy(kind):
                 {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8})},
             {"type": "Animator", "fields": animator},
             {"type": "EnemyController", "fields": fields},
-        ] + hand_rig,
+        ] + hand_rig + extra_components,
         "children": children,
     }
     return {"format": 1, "root": root}
@@ -378,7 +402,8 @@ def with_enemy_material(collider):
 # front of the hip; the elbow hint sits out to the side and behind the grip
 # (world space). The thrower has none: its carry and throw clips move both
 # hands with the box, and a grip would hold the right one against them.
-HAND_GRIP = {"basic": [0.22, 1.05, 0.25], "runner": [0.22, 1.05, 0.25], "robot": [0.22, 1.05, 0.25]}
+HAND_GRIP = {"basic": [0.22, 1.05, 0.25], "runner": [0.22, 1.05, 0.25], "robot": [0.22, 1.05, 0.25],
+             "armed": [0.22, 1.05, 0.25], "held": [0.22, 1.05, 0.25]}
 ELBOW_OFFSET = [0.3, -0.15, -0.2]
 SHOE = "Assets/Prefabs/Enemies/Shoe"
 DROPS = ["Assets/Prefabs/Enemies/Drops/Phone", "Assets/Prefabs/Enemies/Drops/Cap",
@@ -450,9 +475,19 @@ def main():
         "EnemyRunner.json": enemy("runner"),
         "EnemyThrower.json": enemy("thrower"),
         "EnemyRobot.json": enemy("robot"),
+        "EnemyArmed.json": enemy("armed"),
+        "Kingpin.json": enemy("kingpin"),
+        "EnemyHeld.json": enemy("held"),
         "EnemyHealthBar.json": health_bar(),
     }
     files.update(drop_templates())
+    files.update(enemy_variety.effect_templates())
+    for path, doc in enemy_variety.EFFECT_MATERIALS.items():
+        files[file_for(os.path.abspath(args.assets), path)] = doc
+    for path, colour in enemy_variety.zone_materials_files().items():
+        doc = (enemy_variety.accessory_material_fields(path) if path.startswith(enemy_variety.ACCESSORY_MATERIALS)
+               else {"shading": "Lit", "color": colour})
+        files[file_for(os.path.abspath(args.assets), path)] = doc
     files[file_for(os.path.abspath(args.assets), ENEMY_PHYSIC_MATERIAL)] = ENEMY_PHYSIC_MATERIAL_FIELDS
     files[file_for(os.path.abspath(args.assets), DANGER_HALO_MATERIAL)] = DANGER_HALO_FIELDS
     for path, colour in MATERIALS.items():

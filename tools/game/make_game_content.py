@@ -443,13 +443,16 @@ def map_maker_prefabs():
 
 # --- levels --------------------------------------------------------------------
 
-ENEMY_KINDS = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot"}
+ENEMY_KINDS = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot",
+               "armed": "EnemyArmed", "kingpin": "Kingpin"}
 
 
 def enemy_placement(ids, kind, position, rotation=(0, 180, 0)):
     """A placed copy of the enemy's template (tools/enemies/make_enemies.py
     writes it): the level says only where it stands, so a change to an enemy
     reaches every level without regenerating them."""
+    if kind in make_enemies.enemy_variety.SPAWNER_KINDS:
+        return make_enemies.enemy_variety.spawner(ids, kind, position, rotation)
     name = ENEMY_KINDS[kind]
     return {"id": ids.take(), "name": name, "template": "Assets/Prefabs/Enemies/" + name,
             "position": list(position), "rotation": list(rotation)}
@@ -598,7 +601,8 @@ def level(path, spec):
             comp("MapMaker", spawnTarget=track["id"], parts=parts, prefabList=map_maker_prefabs()),
         ],
         "children": [track, start_pad] + pavement + [route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
-                     buildings_slot] + extra + power_up_tutorial(ids, path),
+                     buildings_slot] + extra + power_up_tutorial(ids, path)
+                    + make_enemies.enemy_variety.level_objects(ids, path),
     }
     return {"format": 1, "root": root}
 
@@ -1224,6 +1228,7 @@ def add_fight_tuning(manager):
     fields["shoePrefab"] = make_enemies.SHOE
     fields["dropPrefabs"] = list(make_enemies.DROPS)
     fields["dropTimeRange"] = list(make_enemies.DROP_TIME_RANGE)
+    fields["enemies"] = list(make_enemies.enemy_variety.ENEMY_TEMPLATES)
 
 
 # --- the fight's level content: throwers and keys --------------------------------
@@ -1247,7 +1252,7 @@ def with_fight_content(path, spec):
     spec["key"] = True
     throwers = [(z, x, "thrower", "Target") for z, x in THROWERS.get(path, [])]
     spec["enemies"] = sorted(list(spec["enemies"]) + throwers)
-    return spec
+    return make_enemies.enemy_variety.with_enemy_variety(path, spec)
 
 
 def write(relative, doc):

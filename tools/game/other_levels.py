@@ -5,7 +5,7 @@ the coin row and the route length pass treat them alike.
 
     long straight   a long run with an enemy every few metres
     obstacle alley  glass panes across and beside the track, one after another
-    arena           a short run into a walled hall where a crowd waits
+    arena           a short run into a walled hall where the kingpin waits in a crowd
 """
 
 FOLDER = "CPILevels/"
@@ -31,11 +31,11 @@ def _obstacle_alley():
 
 
 def _arena():
-    # No boss template is authored yet, so the crowd is of the common kinds: a
-    # ring of them waits in a walled hall (the huge rooms' pieces) before the charge.
+    # The kingpin stands in a walled hall (the huge rooms' pieces) with a ring
+    # of the common kinds round it.
     enemies = [(14, 0.0, "basic", "Target"), (24, 0.8, "runner", "Target")]
     ring = [(34, -2.0, "basic"), (36, 2.0, "runner"), (40, 0.0, "robot"), (44, -1.5, "runner"),
-            (46, 1.5, "basic"), (50, 0.0, "basic")]
+            (46, 1.5, "basic"), (52, 0.0, "kingpin")]
     enemies += [(z, x, kind, "Target") for z, x, kind in ring]
     return dict(length=60, enemies=enemies, skewer=6, pieces=["Straight"] * 24, hall=(6, 13))
 

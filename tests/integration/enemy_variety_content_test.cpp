@@ -1,0 +1,165 @@
+// The enemy variety as the shipped content plays it: the main scene's enemy
+// kinds for the spawners, the zone-1 levels' spawners and kingpin, and the
+// pilot meeting a bullet with the pole as a player would.
+#include "engine/app/headless_driver.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/template.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "game/app/game_app.h"
+#include "game/app/pilot.h"
+#include "game/enemies/bullet_controller.h"
+#include "game/enemies/enemy_accessory_controller.h"
+#include "game/enemies/enemy_controller.h"
+#include "game/enemies/enemy_spawner.h"
+#include "game/enemies/kingpin_controller.h"
+#include "game/gameplay/gameplay_manager.h"
+#include "game/player/player_controller.h"
+#include "game/report/play_counter.h"
+#include "game/weapons/tip_controller.h"
+#include "game/world/map_controller.h"
+#include "shipped_session.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+#include <string>
+
+namespace integration_test {
+namespace {
+
+class ShippedVariety : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = OpenShippedSession("pellomar-variety");
+    std::ostringstream err;
+    ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
+    driver_.Step();
+  }
+  void TearDown() override { CloseShippedSession(driver_, folder_); }
+  game::GameplayManager& manager() { return *game::GameplayManager::Main(); }
+  // A shipped level placed under the map pivot, as the gameplay manager places one.
+  engine::GameObject* PlaceLevel(const std::string& name) {
+    auto level = engine::Resources::Load<engine::Template>("Assets/" + name);
+    if (!level) return nullptr;
+    engine::GameObject* placed = level->Instantiate(driver_.world(), manager().mapPivot.get());
+    driver_.Step();
+    return placed;
+  }
+  std::filesystem::path folder_;
+  engine::HeadlessDriver driver_{1, 540, 960};
+};
+
+TEST_F(ShippedVariety, TheMainSceneListsTheEnemyKindsTheSpawnersPick) {
+  const auto& kinds = manager().enemies;
+  ASSERT_GT(kinds.size(), 1u);
+  EXPECT_EQ(kinds[static_cast<size_t>(game::EnemySpawner::TemplateIndexFor(game::EnemySpawner::Type::Basic))].path,
+            "Assets/Prefabs/Enemies/Enemy");
+  EXPECT_EQ(kinds[static_cast<size_t>(game::EnemySpawner::TemplateIndexFor(game::EnemySpawner::Type::Runner))].path,
+            "Assets/Prefabs/Enemies/EnemyRunner");
+  for (const auto& kind : kinds) {
+    ASSERT_TRUE(kind.asset) << kind.path;
+    ASSERT_EQ(kind.asset->roots().size(), 1u);
+    EXPECT_TRUE(kind.asset->roots().front()->GetComponent<game::EnemyController>()) << kind.path;
+  }
+}
+
+TEST_F(ShippedVariety, ZoneOneLevelsSpawnTheirMarkedEnemiesAndTheLastEndsWithTheKingpin) {
+  for (int n = 1; n <= 5; ++n) {
+    SCOPED_TRACE("Level " + std::to_string(n));
+    engine::GameObject* level = PlaceLevel("Levels/Level " + std::to_string(n));
+    ASSERT_TRUE(level);
+    auto* map = level->GetComponent<game::MapController>();
+    ASSERT_TRUE(map);
+    const auto spawners = level->GetComponentsInChildren<game::EnemySpawner>();
+    EXPECT_FALSE(spawners.empty()) << "every zone-1 level uses spawners";
+    for (game::EnemySpawner* spawner : spawners) {
+      game::EnemyController* made = spawner->spawned();
+      ASSERT_TRUE(made);
+      EXPECT_TRUE(std::find(map->enemies.begin(), map->enemies.end(), engine::Ref<game::EnemyController>(made)) !=
+                  map->enemies.end())
+          << "the runner meets it like a placed enemy";
+    }
+    // Zone 1's look: every humanoid wears its cap.
+    for (auto* holder : level->GetComponentsInChildren<game::EnemyAccessoryController>()) {
+      engine::GameObject* cap = holder->accesories.at(static_cast<size_t>(game::AccessoryType::Cap)).slot.get();
+      ASSERT_TRUE(cap);
+      EXPECT_TRUE(cap->activeSelf());
+    }
+    const auto kingpins = level->GetComponentsInChildren<game::KingpinController>();
+    if (n == 5) {
+      ASSERT_EQ(kingpins.size(), 1u);
+      ASSERT_TRUE(kingpins[0]->spawnedEnemy) << "holding its first throw";
+      // The last enemy met before the "Victory" gate.
+      float furthest = 0.0f;
+      game::EnemyController* last = nullptr;
+      for (const auto& ref : map->enemies)
+        if (ref && ref->transform().position().z > furthest && ref->transform().position().z < map->movementPositions.back().z) {
+          furthest = ref->transform().position().z;
+          last = ref.get();
+        }
+      ASSERT_TRUE(last);
+      EXPECT_TRUE(last->GetComponent<game::KingpinController>() || last == kingpins[0]->spawnedEnemy.get());
+    } else {
+      EXPECT_TRUE(kingpins.empty());
+    }
+    driver_.world().Destroy(level);
+    driver_.Step();
+  }
+}
+
+TEST_F(ShippedVariety, ThePilotMeetsBulletsFlyingAtTheRunnerWithThePole) {
+  game::Pilot pilot(1);
+  game::PlayerController* player = game::PlayerController::Main();
+  ASSERT_TRUE(player);
+  auto play = [&](int frames, const std::function<bool()>& done) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      pilot.Update(driver_.world(), engine::HeadlessDriver::kDefaultFrame);
+      driver_.Step();
+    }
+  };
+  play(600, [&] { return player->running; });
+  ASSERT_TRUE(player->running);
+  // Held still, as the kingpin holds it, so each shot is aimed where it stays.
+  player->canMove = false;
+  play(90, [] { return false; });
+  auto bulletTemplate = engine::Resources::Load<engine::Template>("Assets/Prefabs/Enemies/Bullet");
+  ASSERT_TRUE(bulletTemplate);
+  engine::Camera* camera = engine::Camera::main(driver_.world());
+  ASSERT_TRUE(camera);
+  // From ahead and to either side.
+  for (const float side : {3.0f, -3.0f, 4.0f}) {
+    SCOPED_TRACE("from " + std::to_string(side) + " m aside");
+    const engine::Vec3 at = player->transform().position();
+    const engine::Vec3 from = at + engine::Vec3(side, 1.1f, 8.0f);
+    engine::Vec3 heading = at - from;
+    heading.y = 0.0f;
+    heading = glm::normalize(heading);
+    engine::GameObject* shot = bulletTemplate->Instantiate(driver_.world(), from, engine::LookRotation(heading),
+                                                            &game::MapController::Main()->transform());
+    auto* bullet = shot->GetComponent<game::BulletController>();
+    bullet->body()->SetVelocity(heading * 7.0f);
+    // While it flies, the pilot's aim is on the bullet, not on the enemy ahead.
+    int aimedAtBullet = 0, flying = 0;
+    for (int i = 0; i < 150 && bullet->inFlight() && !game::PlayerController::isDead; ++i) {
+      pilot.Update(driver_.world(), engine::HeadlessDriver::kDefaultFrame);
+      if (camera && player->tipController && pilot.lastAction() == "drag") {
+        const engine::Vec2 expected = engine::Vec2(camera->WorldToScreenPoint(bullet->body()->position())) -
+                                      engine::Vec2(camera->WorldToScreenPoint(player->tipController->transform().position()));
+        ++flying;
+        aimedAtBullet += glm::length(expected - pilot.lastAimError()) < 2.0f;
+      }
+      driver_.Step();
+    }
+    EXPECT_GT(flying, 0);
+    EXPECT_GT(aimedAtBullet, flying / 2) << aimedAtBullet << " of " << flying;
+    EXPECT_FALSE(bullet->inFlight()) << "knocked away";
+    ASSERT_FALSE(game::PlayerController::isDead);
+    play(30, [] { return false; });
+  }
+}
+
+}  // namespace
+}  // namespace integration_test
