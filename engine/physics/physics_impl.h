@@ -246,6 +246,11 @@ struct Impl {
   void WriteBack();
   void CheckJoints();
   void GatherContacts();
+  // Two sleeping bodies (or a sleeping body on a static collider) that were
+  // touching at the last step: marks their pairs as still touching and returns
+  // true, so the manifold needs no further work. False when a point of the
+  // manifold starts a new contact.
+  bool KeepResting(const btPersistentManifold& m, uint64_t step);
   void PrepareContactMaterials();
   void Deliver();
   void DeliverEvent(const Event& e);

@@ -94,6 +94,26 @@ Event Impl::MakeEvent(const PairState& p, EventType type) const {
   return e;
 }
 
+bool Impl::KeepResting(const btPersistentManifold& m, uint64_t step) {
+  const int points = m.getNumContacts();
+  PairState* kept[4] = {};  // a manifold holds at most four points
+  int count = 0;
+  for (int k = 0; k < points && k < 4; ++k) {
+    const btManifoldPoint& pt = m.getContactPoint(k);
+    if (pt.getDistance() > kTouchDistance) continue;
+    ColliderRecord* c0 = ColliderFor(m.getBody0(), pt.m_index0);
+    ColliderRecord* c1 = ColliderFor(m.getBody1(), pt.m_index1);
+    if (!c0 || !c1 || c0 == c1) continue;
+    auto it = pairs.find(PairKey(c0->id, c1->id));
+    if (it == pairs.end() || it->second.trigger) return false;
+    PairState& pair = it->second;
+    if (pair.seenStep != step && pair.seenStep + 1 != step) return false;
+    kept[count++] = &pair;
+  }
+  for (int k = 0; k < count; ++k) kept[k]->seenStep = step;
+  return true;
+}
+
 void Impl::GatherContacts() {
   const uint64_t step = stepIndex;
   struct Touched {
@@ -112,6 +132,9 @@ void Impl::GatherContacts() {
     auto* i0 = static_cast<const ObjectInfo*>(o0->getUserPointer());
     auto* i1 = static_cast<const ObjectInfo*>(o1->getUserPointer());
     if (!i0 || !i1) continue;
+    // Resting piles (crumbled walls, fallen shards) stay quiet: bodies asleep on
+    // each other or on the ground hear no stay while they sleep, and no exit.
+    if (!o0->isActive() && !o1->isActive() && KeepResting(*m, step)) continue;
     const bool trigger = i0->kind == Placement::Trigger || i1->kind == Placement::Trigger;
     const float threshold = trigger ? 0.0f : kTouchDistance;
     PairState* pair = nullptr;

@@ -342,6 +342,13 @@ void Impl::RefreshBody(BodyRecord& b) {
     b.body->forceActivationState(DISABLE_DEACTIVATION);
   else if (b.body->getActivationState() == DISABLE_DEACTIVATION)
     b.body->forceActivationState(ACTIVE_TAG);
+  if (b.rb->sleepOnJoin_ && !b.rb->isKinematic_) {
+    b.rb->sleepOnJoin_ = false;
+    b.body->setLinearVelocity(btVector3(0, 0, 0));
+    b.body->setAngularVelocity(btVector3(0, 0, 0));
+    b.body->setActivationState(ISLAND_SLEEPING);
+    return;
+  }
   b.body->activate(true);
 }
 

@@ -331,13 +331,19 @@ bool Rigidbody::IsSleeping() const {
 }
 
 void Rigidbody::Sleep() {
-  if (!record_ || !record_->body || isKinematic_) return;
+  if (isKinematic_) return;
+  if (!record_ || !record_->body || !record_->inWorld) {
+    sleepOnJoin_ = true;
+    velocity_ = angularVelocity_ = Vec3(0.0f);
+    return;
+  }
   record_->body->setLinearVelocity(btVector3(0, 0, 0));
   record_->body->setAngularVelocity(btVector3(0, 0, 0));
   record_->body->setActivationState(ISLAND_SLEEPING);
 }
 
 void Rigidbody::WakeUp() {
+  sleepOnJoin_ = false;
   if (record_ && record_->body && !isKinematic_) record_->body->activate(true);
 }
 

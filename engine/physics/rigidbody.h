@@ -88,6 +88,8 @@ class Rigidbody final : public Component {
 
   // --- sleep ---
   bool IsSleeping() const;
+  // Asked before the body has joined the simulation (from a creation or
+  // first-run callback), it sleeps from the moment it joins.
   void Sleep();
   void WakeUp();
 
@@ -123,6 +125,7 @@ class Rigidbody final : public Component {
   // Kept while the body is out of the simulation and handed over when it joins.
   Vec3 velocity_{0.0f};
   Vec3 angularVelocity_{0.0f};
+  bool sleepOnJoin_ = false;
 
   physics_detail::BodyRecord* record_ = nullptr;
 };

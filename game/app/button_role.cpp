@@ -51,6 +51,11 @@ constexpr std::array kMethodRoles{
     MethodRole{"TesterPanelOpener", "Tap", ButtonRole::Avoid},
     MethodRole{"SetLevelButton", "SetLevel", ButtonRole::Avoid},
     MethodRole{"ResetButton", "ResetScene", ButtonRole::Avoid},
+    // The pilot plays on: a pause would only stand in for a player's break.
+    MethodRole{"PauseMenu", "Pause", ButtonRole::Avoid},
+    MethodRole{"PauseMenu", "Resume", ButtonRole::Avoid},
+    MethodRole{"PauseMenu", "Restart", ButtonRole::Avoid},
+    MethodRole{"PauseMenu", "OpenSettings", ButtonRole::Avoid},
 };
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }

@@ -191,6 +191,8 @@ void Pilot::Update(engine::World& world, float frameSeconds) {
   }
   if (AnswerButtons(world, input, frameSeconds)) return;
   if (TapFast(world, input)) return;
+  NoteHeldPowerUp();
+  if (PlayWhip(world, input, frameSeconds)) return;
   Aim(world, input, frameSeconds);
 }
 
@@ -309,7 +311,7 @@ const Pilot::Shown* Pilot::Choose(Screen screen, const std::vector<Shown>& shown
       const std::vector<const Shown*> decline = Reachable(shown, {R::DeclineOffer});
       if (!take.empty() && (decline.empty() || Decide(persona_.offerChance))) {
         kOffersTaken.Add();
-        return Pick(take);
+        return PickPowerUp(take);
       }
       if (decline.empty()) return nullptr;
       kOffersDeclined.Add();
@@ -428,6 +430,7 @@ std::optional<engine::Vec3> Pilot::TargetPoint(engine::World& world) const {
   PlayerController* player = PlayerController::Main();
   MapController* map = MapController::Main();
   if (!player || !map) return std::nullopt;
+  if (std::optional<engine::Vec3> wall = DrillWallPoint()) return wall;
   const engine::Vec3 at = player->transform().position();
   const engine::Vec3 ahead = player->transform().forward();
   std::optional<engine::Vec3> best;
@@ -447,6 +450,7 @@ std::optional<engine::Vec3> Pilot::TargetPoint(engine::World& world) const {
       best = engine::Vec3(body.x, body.y - 1.0f + kAimHeight, body.z);
     }
   }
+  if (auto button = ButtonPoint(at, ahead, bestDistance)) best = button;
   return best;
 }
 
@@ -468,6 +472,7 @@ void Pilot::Aim(engine::World& world, engine::Input& input, float frameSeconds) 
   if (!camera || !target || !tip) {
     seen_.clear();
     ReleaseDrag(input);
+    lastAction_ = "wait";  // nothing to aim at: no drag to measure
     return;
   }
   const engine::Vec3 targetScreen = camera->WorldToScreenPoint(*target);
@@ -475,6 +480,7 @@ void Pilot::Aim(engine::World& world, engine::Input& input, float frameSeconds) 
   if (targetScreen.z <= 0.0f || tipScreen.z <= 0.0f) {
     seen_.clear();
     ReleaseDrag(input);
+    lastAction_ = "wait";
     return;
   }
   const float width = static_cast<float>(world.screen().width);

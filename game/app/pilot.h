@@ -32,6 +32,8 @@ class World;
 
 namespace game {
 
+class WhipController;
+
 class Pilot {
  public:
   // `skill`: 0 (a beginner) to 1 (its best, the default).
@@ -82,6 +84,21 @@ class Pilot {
   // The nearest bullet flying at the runner from ahead (pilot_bullets.cpp).
   std::optional<engine::Vec3> BulletTargetPoint(engine::World& world) const;
   std::optional<engine::Vec3> TipPoint(engine::World& world) const;
+  // A level button not yet pressed (still its own colour) that lies ahead and
+  // nearer than `nearest`, which it then lowers (pilot_buttons.cpp).
+  std::optional<engine::Vec3> ButtonPoint(const engine::Vec3& at, const engine::Vec3& ahead, float& nearest) const;
+
+  // --- power-ups (pilot_power_ups.cpp) ---
+  // The offered power-up to take: one not tried yet, when there is one.
+  const Shown* PickPowerUp(const std::vector<const Shown*>& take);
+  // Remembers the power-up in hand (from an offer or a tutorial) as tried.
+  void NoteHeldPowerUp();
+  WhipController* ActiveWhip() const;
+  // With the whip in hand: taps the enemy in reach, swipes it away once held.
+  // True when the frame went to the whip.
+  bool PlayWhip(engine::World& world, engine::Input& input, float frameSeconds);
+  // Stopped at a drill wall with the drill: the point of the wall to bore at now.
+  std::optional<engine::Vec3> DrillWallPoint() const;
 
   PilotPersona persona_;
   PilotSkill skill_;
@@ -119,6 +136,13 @@ class Pilot {
   const engine::GameObject* noAdsButton_ = nullptr;  // compared, never followed
   bool purchaseConfirmed_ = false;
   float sinceNoAds_ = 1e9f;
+
+  // Power-ups: those had in hand so far (by the word on their button), the whip's swipe under way.
+  std::set<std::string> triedPowerUps_;
+  int swipeFrame_ = -1;
+  engine::Vec2 swipe_{0.0f};
+  float whipCooldown_ = 0.0f;
+  float holdSeen_ = 0.0f;  // how long it has watched the whip hold
 
   std::string lastAction_;
   engine::Vec2 lastAimError_{0.0f};

@@ -16,7 +16,7 @@ PilotPersona PilotPersona::FromSeed(uint64_t seed) {
   p.offerChance = draw.Value();
   p.adOfferChance = draw.Value();
   // One who looks in the shop is saving up for a skin: it mostly watches for the tripled coins.
-  if (p.shopChance > 0.0f && p.adOfferChance < 0.85f) p.adOfferChance = 0.85f;
+  if (p.shopChance > 0.0f && p.adOfferChance < 0.75f) p.adOfferChance = 0.75f;
   // Few buy the no-ads; one who does, does it early.
   p.noAdsChance = draw.Value() < 0.35f ? draw.Range(0.5f, 1.0f) : 0.0f;
   // Nearly everyone revives nearly always; a few give some falls up.

@@ -8,6 +8,7 @@
 #include "game/gameplay/charge_gauge.h"
 #include "game/gameplay/fall_controller.h"
 #include "game/gameplay/information_controller.h"
+#include "game/gameplay/pause_menu.h"
 #include "game/gameplay/power_up_tutorial.h"
 #include "game/gameplay/refused_tap_toast.h"
 #include "game/gameplay/settings_manager.h"
@@ -29,8 +30,13 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<ChargeGauge>();
   ComponentRegistry::Register<VictorySummary>();
   ComponentRegistry::Register<RefusedTapToast>();
+  ComponentRegistry::Register<PauseMenu>();
 
   MethodRegistry::Add<InformationController>("Set", &InformationController::Set);
+  MethodRegistry::Add<PauseMenu>("Pause", &PauseMenu::Pause);
+  MethodRegistry::Add<PauseMenu>("Resume", &PauseMenu::Resume);
+  MethodRegistry::Add<PauseMenu>("Restart", &PauseMenu::Restart);
+  MethodRegistry::Add<PauseMenu>("OpenSettings", &PauseMenu::OpenSettings);
   MethodRegistry::Add<SettingsManager>("SetHaptics", &SettingsManager::SetHaptics);
   MethodRegistry::Add<SettingsManager>("SetSound", &SettingsManager::SetSound);
   MethodRegistry::Add<AudioManager>("PlayOnceGlass", &AudioManager::PlayOnceGlass);

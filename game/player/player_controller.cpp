@@ -24,6 +24,10 @@ namespace game {
 namespace {
 
 const PlayCounter kChargeEffects{"particles.charge"};
+// Each power-up taken into a level, by type (Sticky first).
+const PlayCounter kPowerUpsUsed[] = {PlayCounter{"powerUp.used.Sticky"}, PlayCounter{"powerUp.used.Force"},
+                                     PlayCounter{"powerUp.used.Push"},   PlayCounter{"powerUp.used.Circular"},
+                                     PlayCounter{"powerUp.used.Drill"},  PlayCounter{"powerUp.used.Whip"}};
 
 void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
@@ -254,6 +258,7 @@ void PlayerController::SetPowerUp(PowerUpType type) {
   SetShown(whipWeapon, false);
   if (type == PowerUpType::Null) return;
 
+  kPowerUpsUsed[static_cast<int>(type) - 1].Add();
   // Showing a weapon object is what switches its behaviour on.
   SetShown(mainWeapon, false);
   if (engine::GameObject* weapon = WeaponFor(type)) weapon->SetActive(true);

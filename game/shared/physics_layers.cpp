@@ -32,9 +32,10 @@ void DefinePhysicsLayers() {
   // the player and every ragdoll meet the ragdoll, never the body under it.
   for (std::string_view other : {layers::kWeapon, layers::kPlayer, layers::kRagdoll}) ignore(layers::kEnemy, other);
   // The sphere that waits for the player need not hear about other enemies,
-  // their limbs, the floor or the weapon sweeping through it.
+  // their limbs, the floor, the weapon sweeping through it or the obstacles
+  // around it (a glass pane would take the sphere's body for a blow).
   for (std::string_view other :
-       {layers::kRagdoll, layers::kEnemy, layers::kEnemyTrigger, layers::kGround, layers::kWeapon})
+       {layers::kRagdoll, layers::kEnemy, layers::kEnemyTrigger, layers::kGround, layers::kWeapon, layers::kObstacle})
     ignore(layers::kEnemyTrigger, other);
   engine::LayerCollisionTable::SetDefault(table);
 }

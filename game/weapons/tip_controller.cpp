@@ -8,6 +8,7 @@
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
 #include "game/shared/game_tags.h"
+#include "game/weapons/throw_tip_controller.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,17 @@ engine::Rigidbody* TipController::HipsBody(const EnemyController* enemy) {
   return enemy->limbs.front().ragdoll.get();
 }
 
+ThrowTipController* TipController::FinishVariant() const {
+  ThrowTipController* variant = GetComponentInChildren<ThrowTipController>(true);
+  return variant && variant->isActiveAndEnabled() ? variant : nullptr;
+}
+
 void TipController::AddRagdoll(EnemyController* enemyController) {
+  // A finish that pins its bodies takes them instead.
+  if (ThrowTipController* variant = FinishVariant()) {
+    if (engine::Rigidbody* body = HipsBody(enemyController)) variant->AddRagdoll(body);
+    return;
+  }
   if (enemyController) {
     const bool listed = std::any_of(spikedEnemies.begin(), spikedEnemies.end(),
                                     [&](const engine::Ref<EnemyController>& e) { return e.get() == enemyController; });
@@ -101,6 +112,13 @@ float TipController::ThrowSpeed(int index, float charge, int savedLevel) const {
 void TipController::Throw() {
   if (PlayerController* player = PlayerController::Main()) player->Throw();
   StopAllRoutines();  // the follow routine and any earlier landing wait
+  if (ThrowTipController* variant = FinishVariant()) {
+    // Its own throw, its own landing wait and its own call to finish.
+    variant->Throw();
+    spikedEnemies.clear();
+    throwStarted = false;
+    return;
+  }
 
   engine::Vec3 u(0.0f);
   if (glm::length(throwDirection) > 0.0f)

@@ -5,7 +5,9 @@
 // slots between `top` and `bottom` and carried along. From the "Throw" gate
 // they are held tight; the weapon's throw event hurls them forward, faster the
 // later they were skewered, the more charge and the further the player has
-// come, and once they have come to rest the level is complete.
+// come, and once they have come to rest the level is complete. On a level
+// whose finish pins its bodies instead (ThrowTipFinish), the tip hands what it
+// skewers and its throw to the ThrowTipController below it.
 #include "engine/math/math.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/routines/routine.h"
@@ -18,6 +20,7 @@
 namespace game {
 
 class EnemyController;
+class ThrowTipController;
 
 class TipController : public engine::Behaviour {
   ENGINE_COMPONENT(TipController)
@@ -76,6 +79,8 @@ class TipController : public engine::Behaviour {
   engine::Routine MoveRagdolls();
   engine::Routine ThrowLogic();
   static engine::Rigidbody* HipsBody(const EnemyController* enemy);
+  // The pinning variant below this tip, when a level's finish has switched it on.
+  ThrowTipController* FinishVariant() const;
   // Every limb body of a thrown enemy carries the "Coin" tag: the multiplier
   // bars count coin-tagged bodies.
   static void TagAsCoin(EnemyController& enemy);

@@ -12,8 +12,9 @@ class Cleaner : public engine::Behaviour {
   ENGINE_COMPONENT(Cleaner)
 
  public:
-  // Seconds, drawn once: not authored, every cleaner waits this long.
-  const glm::vec2 cleanTime{15.0f, 20.0f};
+  // Seconds, drawn once: not authored. Code that adds a cleaner for a
+  // quicker removal (a broken drill wall part) sets it before it first runs.
+  glm::vec2 cleanTime{15.0f, 20.0f};
 
   void Start() override;
 

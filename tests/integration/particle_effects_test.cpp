@@ -79,9 +79,10 @@ TEST_F(ParticleEffectsTest, ACoinTakenThrowsGoldSparklesWhereItWas) {
 }
 
 TEST_F(ParticleEffectsTest, EveryWeaponPlaysTheSameShippedPickupEffects) {
+  // The whip sweeps nothing up: it has no pole.
   for (const engine::Ref<engine::GameObject>& w :
        {player_->mainWeapon, player_->pushWeapon, player_->forceWeapon, player_->stickyWeapon,
-        player_->circularWeapon, player_->drillWeapon, player_->whipWeapon}) {
+        player_->circularWeapon, player_->drillWeapon}) {
     ASSERT_TRUE(w);
     auto* collision = w->GetComponent<game::WeaponCollision>();
     ASSERT_NE(collision, nullptr) << w->name();

@@ -279,8 +279,8 @@ TEST_F(PilotTest, OnTheOfferPanelItsCloseButtonDeclinesTheOffer) {
     takes += s.reading.role == game::ButtonRole::TakeOffer;
     declines += s.reading.role == game::ButtonRole::DeclineOffer;
   }
-  // Sticky, force and push.
-  EXPECT_EQ(takes, 3);
+  // One per power-up weapon.
+  EXPECT_EQ(takes, 6);
   EXPECT_EQ(declines, 1);
 }
 

@@ -23,12 +23,14 @@ struct SeedRun {
   nlohmann::json report;
 };
 
-SeedRun PlaySeed(int seed, const std::filesystem::path& folder, const char* skill = "1") {
+SeedRun PlaySeed(int seed, const std::filesystem::path& folder, const char* skill = "1", const std::string& tuning = {}) {
   SeedRun r;
   const std::filesystem::path report = folder / "report.json";
-  r.run = RunGame({"--headless", "--autoplay", "--levels", "7", "--seed", std::to_string(seed), "--pilot-skill", skill,
-                   "--save", (folder / "save.db").string(), "--report", report.string()},
-                  folder);
+  std::vector<std::string> args = {"--headless", "--autoplay", "--levels", "7", "--seed", std::to_string(seed),
+                                   "--pilot-skill", skill, "--save", (folder / "save.db").string(),
+                                   "--report", report.string()};
+  if (!tuning.empty()) args.insert(args.end(), {"--tuning", tuning});
+  r.run = RunGame(args, folder);
   std::ifstream file(report);
   if (file) r.report = nlohmann::json::parse(file, nullptr, false);
   return r;
@@ -39,7 +41,7 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
   std::vector<std::future<SeedRun>> runs;
   for (int seed = 1; seed <= 3; ++seed) {
     folders.push_back(services::MakeTempFolder("pellomar-accept"));
-    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back(), "1"));
+    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back(), "1", std::string()));
   }
   std::map<std::string, int64_t> sums;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -69,6 +71,39 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "ad.rewarded",    "danger.warned",
       "enemy.spawned",  "accessory.dropped",  "kingpin.throw",         "kingpin.defeated",    "bullet.fired",
       "bullet.deflected", "enemy.killedBySurface",
+      "powerUp.used.Sticky",   "powerUp.used.Drill",  "drillWall.cleared",
+      "extendable.segmentAdded", "extendable.segmentLost", "throwTip.pinned", "gameplayTip.carried",
+      "glass.broken",   "sound.glass",        "wall.crumbled",         "crate.broken",        "spike.impaled",
+      "button.pressed", "wall.tipped",        "spring.launched",       "traffic.car",
+  };
+  for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
+}
+
+// With a power-up offered before every level, the three pilots between them
+// take each power-up into play and each one does its own thing there.
+TEST(PlayReportAcceptance, WithAPowerUpOfferedEveryLevelEveryPowerUpIsPlayed) {
+  const std::string tuning = PELLOMAR_SOURCE_DIR "/tests/integration/data/power_ups_every_level.json";
+  std::vector<std::filesystem::path> folders;
+  std::vector<std::future<SeedRun>> runs;
+  for (int seed = 1; seed <= 3; ++seed) {
+    folders.push_back(services::MakeTempFolder("pellomar-powerups"));
+    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back(), "1", tuning));
+  }
+  std::map<std::string, int64_t> sums;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const SeedRun r = runs[i].get();
+    SCOPED_TRACE("seed " + std::to_string(i + 1));
+    ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
+    ASSERT_TRUE(r.report.is_object()) << "no readable report";
+    ASSERT_EQ(r.report["levels"].size(), 7u) << r.run.out;
+    for (const auto& [name, count] : r.report["counts"].items()) sums[name] += count.get<int64_t>();
+  }
+  for (const auto& folder : folders) std::filesystem::remove_all(folder);
+
+  const char* const expected[] = {
+      "powerUp.used.Sticky", "powerUp.used.Force", "powerUp.used.Push", "powerUp.used.Circular",
+      "powerUp.used.Drill",  "powerUp.used.Whip",  "whip.fling",        "drillWall.cleared",
+      "extendable.segmentAdded", "extendable.segmentLost", "throwTip.pinned", "gameplayTip.carried",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
 }

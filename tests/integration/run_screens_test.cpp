@@ -104,7 +104,7 @@ TEST_F(RunScreens, TheMainScenesButtonsCallWhatTheyOffer) {
     EXPECT_NE(std::find(bound.begin(), bound.end(), c.binding), bound.end()) << testing::PrintToString(bound);
   }
 
-  // The offer before a level has sticky, force and push; the tutorial popup
+  // The offer before a level has every power-up weapon; the tutorial popup
   // has a button per power-up type, each equipping its own.
   std::vector<int> offered;
   engine::Transform& choices = At("Canvas/PowerUpPanel/Choices")->transform();
@@ -112,7 +112,7 @@ TEST_F(RunScreens, TheMainScenesButtonsCallWhatTheyOffer) {
     for (const Binding& b : BindingsOf(*choices.GetChild(i)->gameObject().GetComponent<engine::Button>()))
       if (b.method == "RequestPowerUp" && b.argument) offered.push_back(*b.argument);
   std::sort(offered.begin(), offered.end());
-  EXPECT_EQ(offered, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(offered, (std::vector<int>{1, 2, 3, 4, 5, 6}));
 
   auto* popup = On<game::TutorialPowerUpController>("Canvas/PowerUpTutorial");
   ASSERT_NE(popup, nullptr);
@@ -161,7 +161,7 @@ TEST_F(RunScreens, TheButtonsAPlayerTapsTakeAPointerPressWhereTheyShow) {
   At("Canvas/PowerUpPanel")->SetActive(true);
   driver_.Step();
   engine::Transform& choices = At("Canvas/PowerUpPanel/Choices")->transform();
-  ASSERT_EQ(choices.childCount(), 3u);
+  ASSERT_EQ(choices.childCount(), 6u);
   for (size_t i = 0; i < choices.childCount(); ++i) {
     engine::GameObject& take = choices.GetChild(i)->gameObject();
     EXPECT_EQ(take.name(), "PowerUpTakeButton");

@@ -27,6 +27,23 @@ TEST_F(ContactTest, AFallingBallEntersStaysAndExits) {
   EXPECT_EQ(groundProbe->log.back(), "CollisionExit:ball");
 }
 
+// A body resting asleep on the ground stays in contact without a word: no stay
+// while it sleeps, no exit either, and on waking the contact goes on (stay,
+// not a second enter). Piles of loose pieces cost nothing while they rest.
+TEST_F(ContactTest, ASleepingBodyHearsNoStayAndKeepsItsContact) {
+  Ground();
+  Rigidbody* crate = BodyBox("crate", {0, 0.5f, 0});
+  auto* probe = crate->gameObject().AddComponent<ContactProbe>();
+  Steps(200);
+  ASSERT_TRUE(crate->IsSleeping());
+  probe->log.clear();
+  Steps(20);
+  EXPECT_TRUE(probe->log.empty()) << ::testing::PrintToString(probe->log);
+  crate->WakeUp();
+  Steps(3);
+  EXPECT_EQ(probe->Folded(), (Strings{"CollisionStay:Ground"}));
+}
+
 TEST_F(ContactTest, ImpactSpeedIsReportedAsRelativeVelocity) {
   Ground();
   Rigidbody* ball = BodySphere("ball", {0, 0.6f, 0});

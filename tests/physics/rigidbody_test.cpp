@@ -279,6 +279,20 @@ TEST_F(RigidbodyTest, SleepingBodiesWakeWhenPushed) {
   EXPECT_GT(rb->transform().position().z, 0.1f);
 }
 
+// A body put to sleep as it is created (a stacked block, a crate waiting to be
+// hit) has not joined the simulation yet: it must still join asleep and hang
+// where it was placed, not fall at the first step.
+TEST_F(RigidbodyTest, ABodyPutToSleepBeforeItsFirstStepJoinsAsleep) {
+  Rigidbody* rb = BodyBox("block", {0, 3.0f, 0});
+  rb->Sleep();
+  Steps(50);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_NEAR(rb->transform().position().y, 3.0f, 1e-4f);
+  rb->WakeUp();
+  Steps(20);
+  EXPECT_LT(rb->transform().position().y, 2.8f);
+}
+
 TEST_F(RigidbodyTest, CompoundCentreOfMassFollowsTheColliders) {
   GameObject* root = Object("root", {0, 0, 0});
   auto* rb = root->AddComponent<Rigidbody>();

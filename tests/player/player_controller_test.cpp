@@ -1,5 +1,6 @@
 // The player's phases: start, the gates, enemy weapon contacts, power-ups,
 // the throw and the reset between levels.
+#include "engine/assets/template.h"
 #include "player_fixture.h"
 
 namespace player_test {
@@ -204,14 +205,21 @@ TEST(PowerUps, EachShowsOnlyItsWeaponAndPushMakesEnemiesSlide) {
   EXPECT_EQ(rig.enemyMaterial->dynamicFriction, 1.0f);
 }
 
-TEST(PowerUps, AnEnemyDeathExtendsTheExtendableWeaponOnlyWhileItShows) {
+TEST(PowerUps, AnEnemyDeathShortensTheExtendableWeaponOnlyWhileItShows) {
   PlayerRig rig;
+  engine::LoadErrors errors;
+  auto segment = engine::Template::Parse(R"({"format": 1, "root": {"id": 1, "name": "Segment"}})", "segment.json",
+                                         "Assets/Test/Segment", errors);
+  ASSERT_TRUE(segment) << ::testing::PrintToString(errors.Lines());
+  rig.extendableWeapon->prefabs = {{"Assets/Test/Segment", segment}};
+  rig.extendableWeapon->startLength = 3;
   rig.Step();
+  ASSERT_EQ(rig.extendableWeapon->segmentCount(), 3);
   rig.player->EnemyDeath();
-  EXPECT_EQ(rig.extendableWeapon->throwCount, 1);
+  EXPECT_EQ(rig.extendableWeapon->segmentCount(), 2);
   rig.extendableWeapon->gameObject().SetActive(false);
   rig.player->EnemyDeath();
-  EXPECT_EQ(rig.extendableWeapon->throwCount, 1);
+  EXPECT_EQ(rig.extendableWeapon->segmentCount(), 2);
   rig.player->weaponExtendable = nullptr;
   rig.player->EnemyDeath();  // none authored: nothing to tell
 }

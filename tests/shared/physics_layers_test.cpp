@@ -34,6 +34,7 @@ TEST(GameLayers, EveryNewWorldStartsFromTheGameRulesWithoutAnyEnemy) {
       {layers::kEnemyTrigger, layers::kGround, true},  {layers::kEnemyTrigger, layers::kWeapon, true},
       {layers::kEnemyTrigger, layers::kPlayer, false}, {layers::kRagdoll, layers::kWeapon, false},
       {layers::kRagdoll, layers::kGround, false},      {layers::kPlayer, layers::kGround, false},
+      {layers::kEnemyTrigger, layers::kObstacle, true}, {layers::kWeapon, layers::kObstacle, false},
   };
   for (int world = 0; world < 2; ++world) {
     engine::HeadlessDriver driver;

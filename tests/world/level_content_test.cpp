@@ -165,7 +165,12 @@ TEST(PlayerContent, EveryWeaponThatStandsInForThePoleSweepsLikeIt) {
   int checked = 0;
   for (const auto& [weapon, parent] : weapons) {
     const std::string name = weapon->value("name", "");
-    if (!parent || parent->value("name", "") != "Pole" || name == "Extendable") continue;
+    if (!parent || parent->value("name", "") != "Pole") continue;
+    // The whip has no pole to sweep with: it lashes at what is tapped.
+    if (name == "WhipWeapon") {
+      EXPECT_NE(Fields(*weapon, "WhipController"), nullptr);
+      continue;
+    }
     ++checked;
     // A solid box that knocks enemies down and a trigger box that picks up.
     bool solid = false, trigger = false;
@@ -176,7 +181,7 @@ TEST(PlayerContent, EveryWeaponThatStandsInForThePoleSweepsLikeIt) {
     EXPECT_TRUE(trigger) << name;
     EXPECT_NE(Fields(*weapon, "WeaponCollision"), nullptr) << name;
   }
-  EXPECT_EQ(checked, 7) << "the main weapon and the six power-up weapons";
+  EXPECT_EQ(checked, 6) << "the main weapon and the five power-up weapons with a pole";
 }
 
 INSTANTIATE_TEST_SUITE_P(World, LevelContent, ::testing::ValuesIn(kLevels), [](const ::testing::TestParamInfo<const char*>& param) {

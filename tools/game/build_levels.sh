@@ -12,13 +12,19 @@ build="${1:-${BUILD_DIR:-$root/build}}"
 edit="$build/tools/edit/pellomar-edit"
 python3 "$root/tools/enemies/make_enemies.py"
 python3 "$root/tools/game/make_game_content.py"
+# The circular power-up's collider ring, in its template and where the player embeds it.
+"$edit" "$root/assets/Prefabs/Weapons/Circular.json" --set 'CircularWeapon/Ring:CircularColliderGenerator.amount=12'
+"$edit" "$root/assets/Prefabs/Player.json" --set 'Player/Weapon/Pole/CircularWeapon/Ring:CircularColliderGenerator.amount=12'
+"$edit" "$root/assets/Scenes/Main.json" --set 'Player/Weapon/Pole/CircularWeapon/Ring:CircularColliderGenerator.amount=12'
 for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json; do
   name="$(basename "$file" .json)"
+  mapfile -t weapon_edits < <(python3 "$root/tools/game/weapons_content.py" edits "$name")
   "$edit" "$file" --set 'MapMaker.generateMap=true' \
     --set "$name/MultiplierRow:CoinController.validateColors=true" \
     --set "$name/MultiplierRow:CoinController.validate=true" \
     --run "$name/MultiplierRow:CoinController.ColorRow" \
-    --set 'MapController.validateDistance=true'
+    --set 'MapController.validateDistance=true' \
+    ${weapon_edits[@]+"${weapon_edits[@]}"}
 done
 "$build/game/pellomar" --validate "$root"/assets/Scenes/*.json "$root"/assets/Prefabs/Player.json \
   "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json

@@ -29,11 +29,14 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 ASSETS = os.path.join(ROOT, "assets")
 sys.path.insert(0, os.path.join(ROOT, "tools", "enemies"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "shop"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "world"))
 
 import make_enemies  # noqa: E402
+import weapons_content  # noqa: E402
 import make_shop_content  # noqa: E402
 import other_levels  # noqa: E402
 import tester_content  # noqa: E402
+import world_content  # noqa: E402
 
 WHITE = [1, 1, 1, 1]
 M = "Assets/Materials/Game/"
@@ -217,10 +220,6 @@ def player_rig(ids):
     # The weapon: the steered body, the animated pole under it.
     weapon_id, pole_id, main_id = take("Weapon"), take("Pole"), take("Main")
     tip_id, top_id, bottom_id = take("Tip"), take("Top"), take("Bottom")
-    power_ups = {}
-    for p in ["Sticky", "Force", "Push", "Circular", "Drill", "Whip"]:
-        power_ups[p] = take(p + "Weapon")
-    extendable_id = take("Extendable")
     tip = {
         "id": tip_id, "name": "Tip", "tag": "Tip", "layer": "Weapon", "active": False,
         "position": [0, 0, POLE_LENGTH - 0.25],
@@ -234,6 +233,7 @@ def player_rig(ids):
         "children": [
             {"id": top_id, "name": "Top", "position": [0, 0, -2.0]},
             {"id": bottom_id, "name": "Bottom", "position": [0, 0, -9.0]},
+            weapons_content.throw_tip(take, top_id, bottom_id),
         ],
     }
     main = {
@@ -246,24 +246,14 @@ def player_rig(ids):
                  isTrigger=True),
             comp("WeaponCollision", collider={"id": main_id, "component": "BoxCollider"}, forceMultiplier=4.0),
         ],
+        "children": [weapons_content.extendable(take, POLE_LENGTH)],
     }
-    # A power-up weapon stands in for the pole while it is held, so it has the
-    # pole's two boxes: the solid one knocks enemies down, the trigger picks
-    # coins and keys up and shoves limbs. The colliders stay unscaled; the look
-    # is a scaled child.
-    hidden = [{"id": power_ups[p], "name": p + "Weapon", "tag": "Weapon", "layer": "Weapon", "active": False,
-               "components": [comp("BoxCollider", size=[0.16, 0.16, POLE_LENGTH]),
-                              comp("BoxCollider", center=[0, 0, 0.2], size=[0.5, 0.5, POLE_LENGTH + 0.4],
-                                   isTrigger=True),
-                              comp("WeaponCollision", collider={"id": power_ups[p], "component": "BoxCollider"},
-                                   forceMultiplier=4.0)],
-               "position": [0, 0, POLE_LENGTH / 2],
-               "children": [{"id": take(p + "Look"), "name": "Look", "layer": "Weapon",
-                             "scale": [0.2, 0.2, POLE_LENGTH],
-                             "components": [comp("MeshRenderer", mesh=BOX, materials=[M + "Tip"])]}]}
-              for p in power_ups]
+    # The power-up weapons (tools/game/weapons_content.py), hidden until chosen.
+    hidden_by_name = weapons_content.power_up_weapons(take, POLE_LENGTH)
+    power_ups = {p: node["id"] for p, node in hidden_by_name.items()}
+    hidden = list(hidden_by_name.values())
     pole = {"id": pole_id, "name": "Pole", "tag": "Weapon", "layer": "Weapon",
-            "children": [main, tip] + hidden + [{"id": extendable_id, "name": "Extendable", "active": False}]}
+            "children": [main, tip] + hidden}
     weapon = {
         "id": weapon_id, "name": "Weapon", "tag": "Weapon", "layer": "Weapon", "position": [0.28, 1.25, 0.35],
         "components": [
@@ -294,7 +284,8 @@ def player_rig(ids):
     effects = [{"id": take("CoinSparkle"), "name": "CoinSparkle", "rotation": [-90, 0, 0],
                 "components": [COIN_SPARKLE]},
                {"id": take("KeyBurst"), "name": "KeyBurst", "rotation": [-90, 0, 0], "components": [KEY_BURST]}]
-    for collision in [main["components"][3]] + [h["components"][2] for h in hidden]:
+    collisions = [c for h in [main] + hidden for c in h.get("components", []) if c["type"] == "WeaponCollision"]
+    for collision in collisions:
         collision["fields"]["coinEffect"] = {"id": named["CoinSparkle"], "component": "ParticleSystem"}
         collision["fields"]["keyEffect"] = {"id": named["KeyBurst"], "component": "ParticleSystem"}
     controller = comp(
@@ -309,7 +300,7 @@ def player_rig(ids):
         weaponLimitY=40.0, weaponTopLimitX=25.0, weaponBottomLimitX=30.0, weaponSpeed=0.5,
         mainWeapon=main_id, stickyWeapon=power_ups["Sticky"], forceWeapon=power_ups["Force"],
         pushWeapon=power_ups["Push"], circularWeapon=power_ups["Circular"], drillWeapon=power_ups["Drill"],
-        whipWeapon=power_ups["Whip"],
+        whipWeapon=power_ups["Whip"], weaponExtendable={"id": named["Extendable"], "component": "WeaponExtendable"},
         moveSpeed=5.5, chargeSpeed=9.0, speedUpPerSec=10.0, speedDownPerSec=16.0,
         stopDistance=3.2, turnDistance=9.0, angleUpPerSec=360.0, angleSpeed=120.0,
         turnDamp=0.5, turnSpeed=0.12, deathCountdown=6, reviveImmunityTime=1.5,
@@ -602,7 +593,9 @@ def level(path, spec):
         ],
         "children": [track, start_pad] + pavement + [route_obj, enemy_slot, coin_slot, gate_victory, gate_throw, finish, bars,
                      buildings_slot] + extra + power_up_tutorial(ids, path)
-                    + make_enemies.enemy_variety.level_objects(ids, path),
+                    + make_enemies.enemy_variety.level_objects(ids, path)
+                    + weapons_content.level_pieces(ids, path, TRACK_WIDTH)
+                    + world_content.level_obstacles(ids, path),
     }
     return {"format": 1, "root": root}
 
@@ -814,6 +807,7 @@ def main_scene():
         noAdsButton=no_ads["id"], deathTimer=1.5, levelsCPI=other_levels.level_records())],
         "children": [{"id": pivot_id, "name": "MapPivot"}]}
     add_fight_tuning(manager)
+    world_content.author_destruction_tags(manager)
     input_reader = obj(ids, "Input", [comp("InputManager", sensitivity=4000.0)])
     audio = obj(ids, "Audio", [comp("AudioSource"), comp("AudioManager", glass="Assets/Audio/glass",
                                                          pike="Assets/Audio/pike", coin="Assets/Audio/coin",
@@ -822,6 +816,7 @@ def main_scene():
     objects = [camera, sun, manager, player, input_reader, audio, rewards, hud, shop]
     author_run_screens(objects, ids)
     author_finish_screens(objects, ids)
+    author_pause_menu(objects, ids)
     author_screen_layout(objects, ids)
     tester_content.author(sys.modules[__name__], ids, objects)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
@@ -858,7 +853,7 @@ def component_of(node, kind):
 
 def power_up_tutorial(ids, path):
     """A PowerUpTutorial for the level at `path`, or nothing when it has no stops."""
-    stops = POWER_UP_TUTORIAL_STOPS.get(path)
+    stops = POWER_UP_TUTORIAL_STOPS.get(path, []) + weapons_content.tutorial_stops(path)
     if not stops:
         return []
     return [obj(ids, "PowerUpTutorial", [comp("PowerUpTutorial", settings=[{"distance": z, "type": t}
@@ -901,16 +896,8 @@ def author_run_screens(objects, ids):
     component_of(audio, "AudioManager")["fields"]["_throw"] = "Assets/Audio/throw"
     on_click(find_node(hud, "StartButton")).append({"target": sound, "method": "PlayOnceHit"})
 
-    # The power-up offer: sticky, force and push (the three the offer reports).
-    choices = find_node(hud, "Choices")
-    takes = [c for c in choices["children"] if c["name"] == "PowerUpTakeButton"]
-    takes.append(button(ids, "PowerUpTakeButton", "PUSH  (AD)", (280, 170), (0, 0), green,
-                        [(gm, "RequestPowerUp", 3)], label_size=40))
-    choices["children"] = [c for c in choices["children"] if c["name"] != "PowerUpTakeButton"] + takes
-    for i, b in enumerate(takes):
-        b["components"][0]["fields"]["sizeDelta"] = [280, 170]
-        b["components"][0]["fields"]["anchoredPosition"] = [-300 + 300 * i, 0]
-        find_node(b, "Label")["components"][1]["fields"]["fontSize"] = 40
+    # The power-up offer: every power-up weapon.
+    weapons_content.offer_every_power_up(find_node(hud, "Choices"), ids, gm, button, green)
 
     # The power-up tutorial popup: a darkening backdrop over a row of all seven
     # power-ups, each a button that equips it and resumes; the pointer of each
@@ -1115,6 +1102,33 @@ def author_zone_progress(hud, ids):
 # refused tap, the coin sound of arriving reward coins, the settings button's
 # gear and the settings switches that show both states.
 
+def author_pause_menu(objects, ids):
+    """The pause button in the gear's place during a run, and the menu it opens:
+    RESUME, RESTART and SETTINGS over a dark backdrop. The menu sits under the
+    settings in the canvas, so the settings panel opens over it."""
+    hud = {o["name"]: o for o in objects}["Canvas"]
+    green, grey, gold = rgb((60, 190, 90)), rgb((120, 120, 130)), rgb((250, 190, 40))
+    pause_id = ids.take()
+    menu = {"id": pause_id, "component": "PauseMenu"}
+    pause_button = button(ids, "PauseButton", "II", (130, 130), (90, -HUD_TOP_ROW), grey, [(menu, "Pause", None)],
+                          anchor=(0, 1), active=False, label_size=56)
+    panel = obj(ids, "PausePanel", [rect(stretch=True), image(None, rgb((20, 24, 40), 0.9), raycast=True)], [
+        obj(ids, "Title", [rect((1000, 160), (0, 420)), text("PAUSED", 120, gold)]),
+        button(ids, "Resume", "RESUME", (640, 170), (0, 120), green, [(menu, "Resume", None)]),
+        button(ids, "Restart", "RESTART LEVEL", (640, 150), (0, -80), grey, [(menu, "Restart", None)], label_size=52),
+        button(ids, "PauseSettings", "SETTINGS", (640, 150), (0, -260), grey, [(menu, "OpenSettings", None)],
+               label_size=52),
+    ], active=False)
+    settings = find_node(hud, "Settings")
+    pause = {"id": pause_id, "name": "Pause",
+             "components": [rect(stretch=True),
+                            comp("PauseMenu", panel=panel["id"], pauseButton=pause_button["id"],
+                                 settingsButton=find_node(settings, "SettingsButton")["id"],
+                                 settingsPanel=find_node(settings, "SettingsPanel")["id"])],
+             "children": [pause_button, panel]}
+    hud["children"].insert(hud["children"].index(settings), pause)
+
+
 def author_finish_screens(objects, ids):
     by_name = {o["name"]: o for o in objects}
     hud, shop = by_name["Canvas"], by_name["ShopAndRewards"]
@@ -1272,7 +1286,9 @@ def main():
         write(f"Materials/Game/{name}.json", doc)
     for name, doc in AIM_MATERIALS.items():
         write(f"Materials/Game/{name}.json", doc)
+    weapons_content.write_templates(write, POLE_LENGTH)
     write("Prefabs/Player.json", player_template())
+    world_content.write_templates(write)
     for path, spec in LEVELS.items():
         write(path + ".json", level(path, with_fight_content(path, spec)))
     other_levels.write_all(level, write)
