@@ -10,9 +10,11 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -57,6 +59,29 @@ class World {
    private:
     World& world_;
   };
+
+  // --- scene loads ---
+  // A root object marked here is carried over when another scene is loaded
+  // into this world; everything else goes with the old scene. Only roots can
+  // be carried: a child would lose the parent it was laid out under.
+  void KeepOnSceneLoad(GameObject* object);
+  bool IsKeptOnSceneLoad(const GameObject* object) const;
+  // Takes down, at once, every root object that is not kept (the old scene).
+  void UnloadSceneObjects();
+  // Runs `load` at the very end of this frame, after deferred destruction,
+  // so no callback of the old scene is in the middle of running. A second
+  // request in the same frame replaces the first.
+  void RequestSceneLoad(std::function<void(World&)> load);
+  bool hasPendingSceneLoad() const { return static_cast<bool>(pendingSceneLoad_); }
+  // Told the build index of each scene loaded into this world after the first.
+  using SceneLoadedListener = std::function<void(int buildIndex)>;
+  int AddSceneLoadedListener(SceneLoadedListener listener);
+  void RemoveSceneLoadedListener(int id);
+  void NotifySceneLoaded(int buildIndex);
+  size_t sceneLoadedListenerCount() const { return sceneLoadedListeners_.size(); }
+  // The running scene's file, held while its objects are in this world, so
+  // loading the same scene again does not read and parse it again.
+  void HoldSceneAsset(std::shared_ptr<const void> asset) { sceneAsset_ = std::move(asset); }
 
   const std::vector<Transform*>& roots() const { return roots_; }
   size_t objectCount() const { return objects_.size(); }
@@ -149,6 +174,12 @@ class World {
   std::vector<PendingDestroy> destroyQueue_;
   std::vector<std::unique_ptr<System>> systems_;
   bool tearingDown_ = false;
+
+  std::vector<Ref<GameObject>> keptOnSceneLoad_;
+  std::function<void(World&)> pendingSceneLoad_;
+  std::shared_ptr<const void> sceneAsset_;
+  std::vector<std::pair<int, SceneLoadedListener>> sceneLoadedListeners_;
+  int nextSceneListenerId_ = 1;
 };
 
 template <class F>

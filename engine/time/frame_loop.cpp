@@ -5,7 +5,8 @@
 //  3. per-frame callbacks, then routines waiting for a frame or for seconds;
 //  4. animation;
 //  5. late callbacks, then drawing;
-//  6. routines waiting for the end of the frame, then deferred destruction.
+//  6. routines waiting for the end of the frame, then deferred destruction,
+//     then a scene load asked for during the frame.
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -35,6 +36,12 @@ void World::RunFrame(float realDeltaSeconds) {
 
   routines_.ResumeEndOfFrame();
   ProcessDestroyQueue();
+  if (pendingSceneLoad_) {
+    // Taken out first: the load may ask for another, which waits for the next frame.
+    auto load = std::move(pendingSceneLoad_);
+    pendingSceneLoad_ = nullptr;
+    load(*this);
+  }
   CompactDispatch();
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->EndFrame();
 }

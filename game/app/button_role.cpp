@@ -47,6 +47,10 @@ constexpr std::array kMethodRoles{
     MethodRole{"KeyGiftButton", "OnPress", ButtonRole::Gift},
     MethodRole{"SettingsManager", "SetHaptics", ButtonRole::Avoid},
     MethodRole{"SettingsManager", "SetSound", ButtonRole::Avoid},
+    // The tester panel and its hidden way in are for staging, never for play.
+    MethodRole{"TesterPanelOpener", "Tap", ButtonRole::Avoid},
+    MethodRole{"SetLevelButton", "SetLevel", ButtonRole::Avoid},
+    MethodRole{"ResetButton", "ResetScene", ButtonRole::Avoid},
     // The pilot plays on: a pause would only stand in for a player's break.
     MethodRole{"PauseMenu", "Pause", ButtonRole::Avoid},
     MethodRole{"PauseMenu", "Resume", ButtonRole::Avoid},

@@ -81,6 +81,8 @@ void TraceLine(engine::World& world, const Pilot& pilot, std::ostream& err) {
 }  // namespace
 
 std::string FormatLevelLine(const LevelResult& r) {
+  if (!r.otherLevel.empty())
+    return fmt::format("other level '{}' {} coins {} {:.1f}s", r.otherLevel, r.won ? "won" : "lost", r.coins, r.seconds);
   return fmt::format("level {} {} {} coins {} {:.1f}s", r.shownNumber,
                      r.tutorial ? std::string("tutorial") : fmt::format("zone {}", r.zone), r.won ? "won" : "lost",
                      r.coins, r.seconds);
@@ -130,6 +132,10 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
   engine::HeadlessDriver driver(options.seed, options.screenWidth, options.screenHeight);
   engine::World& world = driver.world();
   if (!LoadMainScene(world, err)) return 1;
+  if (!options.testerScript.empty()) {
+    driver.Step(kFrame);
+    if (!RunTesterScript(world, options.testerScript, err)) return 2;
+  }
 
   Pilot pilot(options.seed, options.pilotSkill);
   LevelWatcher watcher;
@@ -191,6 +197,10 @@ int GameApp::RunWindow(const GameOptions& options, std::ostream& err) {
   world->screen().width = options.screenWidth;
   world->screen().height = options.screenHeight;
   if (!LoadMainScene(*world, err)) return 1;
+  if (!options.testerScript.empty()) {
+    world->RunFrame(kFrame);
+    if (!RunTesterScript(*world, options.testerScript, err)) return 2;
+  }
   engine::app::WindowOptions window;
   window.width = options.screenWidth;
   window.height = options.screenHeight;

@@ -24,16 +24,18 @@ struct LevelResult {
   bool won = false;
   int coins = 0;        // the saved coin total once the level is over
   double seconds = 0.0; // game time spent in the level
+  std::string otherLevel;  // the other level's name when one was played (from the tester panel)
 };
 
-// "level 3 zone 1 won coins 250 41.2s"
+// "level 3 zone 1 won coins 250 41.2s"; an other level: "other level 'Arena' won coins 250 41.2s"
 std::string FormatLevelLine(const LevelResult& result);
 // "summary: 7 won, 0 lost"
 std::string FormatSummaryLine(int won, int lost);
 
 class GameApp {
  public:
-  // Exit codes: 0 the run completed (lost levels included), 1 an error.
+  // Exit codes: 0 the run completed (lost levels included), 1 an error, 2 a
+  // tester script the panel refused.
   static int Run(const GameOptions& options, std::ostream& out, std::ostream& err);
 
   // The game's class statics (level counters, the runner's state, the tester
@@ -43,6 +45,10 @@ class GameApp {
   static void OpenServices(const GameOptions& options, bool headless);
   // Loads the main scene into an empty world; false (with the reasons on `err`) if it does not load.
   static bool LoadMainScene(engine::World& world, std::ostream& err);
+  // Runs the --tester operations on the scene's panel, once the scene has had
+  // its first frame (the first level is placed then). False, with the reason
+  // on `err`, at the first operation that does not exist or is refused.
+  static bool RunTesterScript(engine::World& world, const std::string& script, std::ostream& err);
 
  private:
   static int RunHeadless(const GameOptions& options, std::ostream& out, std::ostream& err);

@@ -1,5 +1,7 @@
 #include "game/app/game_options.h"
 
+#include "game/tester/tester_script.h"
+
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -74,6 +76,15 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
       ->check(CLI::Validator(
           [](std::string& path) { return path.empty() ? std::string("the report file name is empty") : std::string(); },
           "FILE"));
+  app.add_option("--tester", o.testerScript,
+                 "Tester panel operations to run at start-up, e.g. \"SetLevel 3; SetWeapon 6; OnPressRoofIsGlass\"")
+      ->check(CLI::Validator(
+          [](std::string& script) {
+            std::vector<TesterStep> steps;
+            std::string error;
+            return ParseTesterScript(script, &steps, &error) ? std::string() : error;
+          },
+          "SCRIPT"));
   app.add_option("--validate", o.validateFiles, "Check content files; prints ok or one line per problem")
       ->expected(1, -1);
   try {

@@ -29,6 +29,8 @@ struct GameOptions {
   std::vector<std::string> validateFiles;
   // Headless: where the play report (levels and event counts) is written at the end; empty: none.
   std::string reportFile;
+  // Tester panel operations run once the main scene is up ("SetLevel 3; SetWeapon 6").
+  std::string testerScript;
 };
 
 // What to do after parsing: run the game, or leave with this exit code (help

@@ -24,6 +24,10 @@ void LevelWatcher::Begin(engine::World& world, engine::GameObject* level) {
   // The zone shown is the one the catalogue plays: blocks of five levels in the
   // zone order, wrapping after the zones authored (not after seven).
   pending_.zone = manager ? manager->ZoneIndexFor(GameplayManager::level) + 1 : 1;
+  // An other level, placed from the tester panel, is told by its name.
+  if (manager && level)
+    for (const GameplayManager::LevelCPI& other : manager->levelsCPI)
+      if (other.refName == level->name()) pending_.otherLevel = other.refName;
 }
 
 std::optional<LevelResult> LevelWatcher::Update(engine::World& world) {

@@ -1,5 +1,5 @@
 #pragma once
-// A decorative frame around the banner area. It is meant to outlive scene
+// A decorative frame around the banner area, made once and kept across scene
 // loads; ShowHideFrame is there for content to bind.
 #include "engine/scene/behaviour.h"
 #include "engine/scene/field_visitor.h"
@@ -10,16 +10,20 @@ class BannerFrame : public engine::Behaviour {
   ENGINE_COMPONENT(BannerFrame)
 
  public:
-  // Set when created: this object is to be carried over when another scene loads.
-  bool keepAcrossScenes = false;
-
-  void Awake() override { keepAcrossScenes = true; }
+  // Marks its object to be carried over scene loads. A scene loaded later
+  // brings a frame of its own; that one takes itself away, so there is only
+  // ever one.
+  void Awake() override;
   void Start() override;
   void ShowHideFrame(bool control);
   void VisitFields(engine::FieldVisitor& v) override { v.Field("bannerFrame", bannerFrame); }
 
+  // The frame kept across loads in the current world, if any.
+  static BannerFrame* Kept();
+
  private:
   engine::Ref<engine::GameObject> bannerFrame;
+  static inline engine::Ref<BannerFrame> kept_;
 };
 
 }  // namespace game

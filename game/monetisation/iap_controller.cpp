@@ -30,6 +30,7 @@ void IAPController::VisitFields(engine::FieldVisitor& v) {
 
 void IAPController::Awake() {
   if (!_instance) _instance = this;
+  sceneLoadedListener_ = world().AddSceneLoadedListener([this](int buildIndex) { onSceneLoaded(buildIndex); });
 }
 
 void IAPController::Start() {
@@ -37,6 +38,8 @@ void IAPController::Start() {
 }
 
 void IAPController::OnDestroy() {
+  if (sceneLoadedListener_ != 0) world().RemoveSceneLoadedListener(sceneLoadedListener_);
+  sceneLoadedListener_ = 0;
   if (listening_) services::Services::GetPurchases().RemoveListener(*this);
   listening_ = false;
 }

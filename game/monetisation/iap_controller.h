@@ -32,9 +32,8 @@ class IAPController : public engine::Behaviour, public services::StoreListener {
   void OnDestroy() override;
   void VisitFields(engine::FieldVisitor& v) override;
 
-  // Another scene was loaded: try again if the store is not up yet. Nothing
-  // in the game raises scene loads, so only tests call it; a later scene's
-  // controller tries again from its own Start.
+  // Another scene was loaded (the controller listens from its creation to
+  // its destruction): try again if the store is not up yet.
   void onSceneLoaded(int buildIndex);
   void InitializePurchasing();
   bool IsInitialized() const;
@@ -56,6 +55,7 @@ class IAPController : public engine::Behaviour, public services::StoreListener {
   static inline engine::Ref<IAPController> _instance;
   bool listening_ = false;     // the service knows this component as its listener
   bool initializing_ = false;  // an initialisation is in flight
+  int sceneLoadedListener_ = 0;
 };
 
 }  // namespace game

@@ -15,6 +15,7 @@
 #include "game/player/player_controller.h"
 #include "game/shared/physics_layers.h"
 #include "game/shop/shop_components.h"
+#include "game/tester/tester_components.h"
 #include "game/world/coin_key_components.h"
 #include "game/weapons/weapon_components.h"
 #include "game/world/map_controller.h"
@@ -40,6 +41,7 @@ void RegisterContentTypes() {
   RegisterShopComponents();
   RegisterMonetisationComponents();
   RegisterCoinAndKeyComponents();
+  RegisterTesterComponents();
 }
 
 }  // namespace game

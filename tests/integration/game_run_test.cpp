@@ -185,6 +185,8 @@ TEST_F(GameRunTest, BadOptionsExitWithTwoAndSayWhy) {
       {"--pilot-skill", "good"},
       {"--report", (folder_ / "r.json").string()},
       {"--headless", "--screenshot", (folder_ / "s.png").string(), "--report", (folder_ / "r.json").string()},
+      {"--tester", "SetLevel three"},
+      {"--tester", " ; "},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -192,6 +194,26 @@ TEST_F(GameRunTest, BadOptionsExitWithTwoAndSayWhy) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_NE(run.err.find("pellomar:"), std::string::npos) << run.err;
     EXPECT_TRUE(run.out.empty()) << run.out;
+  }
+}
+
+TEST_F(GameRunTest, ATesterScriptStagesTheRunAndABadOperationExitsWithTwoAndSaysWhich) {
+  const GameRun staged = RunGame({"--headless", "--frames", "30", "--save", SavePath(), "--tester", "SetLevel 3"}, folder_);
+  ASSERT_EQ(staged.exitCode, 0) << staged.err;
+  const Saved saved = ReadSave();
+  EXPECT_EQ(saved.level, 3);
+  EXPECT_EQ(saved.tutorialLevel, 2) << "the tutorial counts as played";
+
+  const std::pair<const char*, const char*> bad[] = {
+      {"SetLevel 1; Teleport", "\"Teleport\": the tester panel has no operation of that name"},
+      {"SetLevel 9", "SetLevel 9: no such level (0 to 4 exist)"},
+      {"OnPressSetWeapon 40", "OnPressSetWeapon 40: no such weapon skin (0 to 5 exist)"},
+      {"SetWeapon 7", "SetWeapon 7: no such power-up weapon (0 to 6 exist)"},
+  };
+  for (const auto& [script, message] : bad) {
+    const GameRun run = RunGame({"--headless", "--frames", "5", "--save", SavePath(), "--tester", script}, folder_);
+    EXPECT_EQ(run.exitCode, 2) << script;
+    EXPECT_NE(run.err.find(std::string("pellomar: --tester: ") + message), std::string::npos) << run.err;
   }
 }
 

@@ -118,6 +118,8 @@ TEST(Options, LevelLinesReadAsTheRunPrintsThem) {
   r.tutorial = true;
   r.won = false;
   EXPECT_EQ(game::FormatLevelLine(r), "level 3 tutorial lost coins 250 41.3s");
+  r.otherLevel = "Arena";
+  EXPECT_EQ(game::FormatLevelLine(r), "other level 'Arena' lost coins 250 41.3s");
   EXPECT_EQ(game::FormatSummaryLine(7, 0), "summary: 7 won, 0 lost");
 }
 

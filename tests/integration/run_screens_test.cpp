@@ -180,10 +180,11 @@ TEST_F(RunScreens, ComponentsClipsAndPicturesSitWhereTheScreensNeedThem) {
   // The popup waits hidden until a tutorial stop calls it.
   EXPECT_FALSE(At("Canvas/PowerUpTutorial")->activeSelf());
   EXPECT_EQ(&manager->tutorialPowerUpController->gameObject(), At("Canvas/PowerUpTutorial"));
-  // The banner area carries the frame and shows its picture.
-  EXPECT_NE(On<game::BannerFrame>("Canvas/BannerFrame"), nullptr);
+  // The banner area is the HUD's; its frame is a root of its own, kept across
+  // scene loads, and shows its picture.
+  EXPECT_NE(On<game::BannerFrame>("BannerFrame"), nullptr);
   EXPECT_EQ(manager->bannerObject.get(), At("Canvas/BannerFrame"));
-  EXPECT_TRUE(At("Canvas/BannerFrame/Frame")->activeInHierarchy());
+  EXPECT_TRUE(At("BannerFrame/Area/Frame")->activeInHierarchy());
   EXPECT_NE(On<game::NoAdsPriceLabel>("Canvas/StartGroup/NoAdsButton/Price"), nullptr);
 
   game::AudioManager* audio = game::AudioManager::Main();

@@ -22,7 +22,7 @@ inline const char* const kAllPanels[] = {
     "Canvas/StartGroup", "Canvas/Settings/SettingsPanel", "Canvas/PowerUpPanel", "Canvas/DefeatPanel",
     "Canvas/PowerUpTutorial", "Canvas/ChargeIndicator", SHOP_CANVAS "ShopPanel",
     SHOP_CANVAS "VictoryPanel", SHOP_CANVAS "BoxPanel", SHOP_CANVAS "ChestPanel", GEAR, "Canvas/Pause/PauseButton",
-    "Canvas/Pause/PausePanel"};
+    "Canvas/Pause/PausePanel", "TesterCanvas/TesterPanel"};
 
 inline const ScreenState kScreens[] = {
     // The level progress shows in normal levels (a tutorial level hides it).
@@ -45,6 +45,7 @@ inline const ScreenState kScreens[] = {
     {"shop", {"Canvas/StartGroup", SHOP_CANVAS "ShopPanel", GEAR}},
     {"settings", {"Canvas/StartGroup", "Canvas/Settings/SettingsPanel", GEAR}},
     {"defeat", {"Canvas/DefeatPanel", GEAR}},
+    {"tester panel", {"Canvas/StartGroup", "TesterCanvas/TesterPanel", GEAR}},
 };
 #undef SHOP_CANVAS
 #undef GEAR

@@ -88,9 +88,9 @@ TEST(NoAdsPurchase, FailuresAreLoggedWithTheirReasonAndChangeNothing) {
   p.StartAndInitialise();
   EXPECT_TRUE(p.log.Contains("OnInitializeFailed InitializationFailureReason:AppNotKnown"));
   EXPECT_FALSE(p.iap->IsInitialized());
-  // The next scene load tries again.
+  // The next scene load tries again: the controller listens for them from its creation.
   services::Services::LocalPurchases()->FailInitialization(std::nullopt);
-  p.iap->onSceneLoaded(0);
+  p.s.world().NotifySceneLoaded(0);
   p.s.StepFor(0.3f);
   ASSERT_TRUE(p.iap->IsInitialized());
   services::Services::LocalPurchases()->FailPurchases(services::PurchaseFailureReason::UserCancelled);
@@ -99,6 +99,14 @@ TEST(NoAdsPurchase, FailuresAreLoggedWithTheirReasonAndChangeNothing) {
   EXPECT_TRUE(p.log.Contains("OnPurchaseFailed: FAIL. Product: 'com.Morvandel.Pellomar.no_ads', "
                              "PurchaseFailureReason: UserCancelled"));
   EXPECT_FALSE(GameplayManager::NoAdsPurchased);
+}
+
+TEST(NoAdsPurchase, TheControllerStopsListeningForSceneLoadsWhenDestroyed) {
+  PurchaseScene p;
+  EXPECT_EQ(p.s.world().sceneLoadedListenerCount(), 1u);
+  p.s.world().DestroyImmediate(&p.iap->gameObject());
+  EXPECT_EQ(p.s.world().sceneLoadedListenerCount(), 0u);
+  p.s.world().NotifySceneLoaded(0);  // nobody left to tell
 }
 
 // A store that answers at the next pump and claims to be on a chosen platform.

@@ -184,7 +184,7 @@ TEST(BannerFrame, ShowsItsFrameAtItsFirstRunAndHidesItOnRequest) {
   ASSERT_TRUE(t) << ::testing::PrintToString(errors.Lines());
   engine::GameObject* banner = t->Instantiate(s.world());
   engine::GameObject* frame = &banner->transform().GetChild(0)->gameObject();
-  EXPECT_TRUE(banner->GetComponent<game::BannerFrame>()->keepAcrossScenes);
+  EXPECT_TRUE(s.world().IsKeptOnSceneLoad(banner));
   EXPECT_FALSE(frame->activeSelf());
   s.Step();
   EXPECT_TRUE(frame->activeSelf());

@@ -3,7 +3,8 @@
 # (make_game_content.py), then runs the editing tool on every level: the track
 # builder lays the track pieces, the coin row samples its gradient, lays out
 # its multiplier bars and colours them, and the route length is measured.
-# Levels hold the enemies, pieces and bars as placed copies of their templates.
+# The other levels (assets/CPILevels/, staging levels for the tester panel) go
+# through the same passes. Levels hold the enemies, pieces and bars as placed copies of their templates.
 #   tools/game/build_levels.sh [BUILD_DIR]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -15,7 +16,7 @@ python3 "$root/tools/game/make_game_content.py"
 "$edit" "$root/assets/Prefabs/Weapons/Circular.json" --set 'CircularWeapon/Ring:CircularColliderGenerator.amount=12'
 "$edit" "$root/assets/Prefabs/Player.json" --set 'Player/Weapon/Pole/CircularWeapon/Ring:CircularColliderGenerator.amount=12'
 "$edit" "$root/assets/Scenes/Main.json" --set 'Player/Weapon/Pole/CircularWeapon/Ring:CircularColliderGenerator.amount=12'
-for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json; do
+for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json; do
   name="$(basename "$file" .json)"
   mapfile -t weapon_edits < <(python3 "$root/tools/game/weapons_content.py" edits "$name")
   "$edit" "$file" --set 'MapMaker.generateMap=true' \
@@ -26,4 +27,4 @@ for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json; d
     ${weapon_edits[@]+"${weapon_edits[@]}"}
 done
 "$build/game/pellomar" --validate "$root"/assets/Scenes/*.json "$root"/assets/Prefabs/Player.json \
-  "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json
+  "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json

@@ -36,6 +36,8 @@ from content_nodes import Ids, comp  # noqa: E402
 import make_enemies  # noqa: E402
 import weapons_content  # noqa: E402
 import make_shop_content  # noqa: E402
+import other_levels  # noqa: E402
+import tester_content  # noqa: E402
 import world_content  # noqa: E402
 
 WHITE = [1, 1, 1, 1]
@@ -787,7 +789,7 @@ def main_scene():
         progressFill={"id": fill_id, "component": "Image"},
         coinText={"id": coin_amount["id"], "component": "Text"},
         powerUpCloseButton=power_close, powerUpCloseButtonSmall=power_close_small,
-        noAdsButton=no_ads["id"], deathTimer=1.5)],
+        noAdsButton=no_ads["id"], deathTimer=1.5, levelsCPI=other_levels.level_records())],
         "children": [{"id": pivot_id, "name": "MapPivot"}]}
     add_fight_tuning(manager)
     world_content.author_destruction_tags(manager)
@@ -801,6 +803,7 @@ def main_scene():
     author_finish_screens(objects, ids)
     author_pause_menu(objects, ids)
     author_screen_layout(objects, ids)
+    tester_content.author(sys.modules[__name__], ids, objects)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
     return {"format": 1, "settings": settings_block, "objects": objects}
@@ -1273,7 +1276,11 @@ def main():
     world_content.write_templates(write)
     for path, spec in LEVELS.items():
         write(path + ".json", level(path, with_fight_content(path, spec)))
-    write("Scenes/Main.json", main_scene())
+    other_levels.write_all(level, write)
+    scene = main_scene()
+    for name, doc in tester_content.sky_materials(scene["settings"]).items():
+        write(f"Materials/World/{name}.json", doc)
+    write("Scenes/Main.json", scene)
     write("Scenes/scenes.json", {"scenes": ["Assets/Scenes/Main"]})
 
 
