@@ -7,6 +7,7 @@
 #include "engine/scene/world.h"
 #include "game/gameplay/information_controller.h"
 #include "game/gameplay/save_load.h"
+#include "game/monetisation/banner_frame.h"
 #include "game/gameplay/tutorial_power_up_controller.h"
 #include "game/monetisation/reward_controller.h"
 #include "game/report/play_counter.h"
@@ -354,6 +355,7 @@ void GameplayManager::PlayDeathAd() {
 bool GameplayManager::CheckNoAds() {
   NoAdsPurchased = SaveLoad::GetInt(noAdName) != 0;
   SetShown(bannerObject, !NoAdsPurchased);
+  if (BannerFrame* frame = BannerFrame::Kept()) frame->ShowHideFrame(!NoAdsPurchased);
   SetShown(noAdsButton, !NoAdsPurchased);
   return NoAdsPurchased;
 }
@@ -368,6 +370,7 @@ void GameplayManager::PurchaseNoAds() {
   ads.HideBanner();
   ads.DestroyBanner();
   SetShown(bannerObject, false);
+  if (BannerFrame* frame = BannerFrame::Kept()) frame->ShowHideFrame(false);
   SaveLoad::SetInt(noAdName, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "game/monetisation/banner_frame.h"
 
 #include "engine/scene/world.h"
+#include "game/gameplay/gameplay_manager.h"
 
 namespace game {
 
@@ -18,7 +19,9 @@ void BannerFrame::Awake() {
   world().KeepOnSceneLoad(&gameObject());
 }
 
-void BannerFrame::Start() { ShowHideFrame(true); }
+// Not over a screen that no banner will ever fill: once ads are bought off the
+// gameplay manager hides the frame too (CheckNoAds, PurchaseNoAds).
+void BannerFrame::Start() { ShowHideFrame(!GameplayManager::NoAdsPurchased); }
 
 void BannerFrame::ShowHideFrame(bool control) {
   if (engine::GameObject* frame = bannerFrame.get()) frame->SetActive(control);

@@ -242,7 +242,17 @@ TEST_F(RunScreens, TheNoAdsButtonShowsThePriceAndBuysThroughTheStore) {
   EXPECT_EQ(game::SaveLoad::GetInt("NoAdsBought"), 1);
   EXPECT_TRUE(game::GameplayManager::NoAdsPurchased);
   EXPECT_FALSE(At("Canvas/BannerFrame")->activeSelf());
+  EXPECT_FALSE(At("BannerFrame/Area/Frame")->activeSelf()) << "no frame round a banner that will never show";
   EXPECT_EQ(game::PlayCounter::ValueOf("noAds.purchased"), 1);
+}
+
+TEST_F(RunScreens, ASaveThatOwnsTheNoAdsShowsNoBannerFrame) {
+  game::SaveLoad::SetInt("NoAdsBought", 1);
+  Load();
+  Run(0.2f);
+  ASSERT_NE(At("BannerFrame/Area/Frame"), nullptr);
+  EXPECT_FALSE(At("BannerFrame/Area/Frame")->activeSelf());
+  EXPECT_FALSE(At("Canvas/BannerFrame")->activeSelf());
 }
 
 TEST_F(RunScreens, TheShopOpensFromItsButtonAndSellsASkinForCoins) {
