@@ -30,6 +30,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSeed = "2";  // a pilot that spends no coins in the shop between levels
 constexpr const char* kLevels = "3";
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kTrials = 5;  // the sanitizer build looks for memory faults; the release build makes the twenty
+#else
+constexpr int kTrials = 20;
+#endif
 
 // What a level's end changes: the counters, the coins, the keys, the gift box and the skins.
 using Progress = std::map<std::string, int>;
@@ -115,7 +120,7 @@ TEST(KilledRun, TheSaveAlwaysHoldsAStateOfTheUnbrokenRun) {
     states.push_back(Saved(save));
   }
   std::mt19937 draw(20261224);
-  for (int trial = 0; trial < 20; ++trial) {
+  for (int trial = 0; trial < kTrials; ++trial) {
     const fs::path save = folder / ("killed" + std::to_string(trial) + ".db");
     const auto at = std::chrono::milliseconds(
         std::uniform_int_distribution<long>(30, std::max<long>(60, wholeTime.count()))(draw));
