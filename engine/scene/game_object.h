@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: a name, a tag, a layer, an activity flag, a transform and a
 // list of components. Objects are owned by their world.
+#include "engine/scene/component_cast.h"
 #include "engine/scene/object.h"
 #include "engine/scene/tags.h"
 
@@ -55,15 +56,20 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDetached(c.get())) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !IsDetached(c.get())) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
-    for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDetached(c.get())) out.push_back(t);
+    ForEachComponent<T>([&](T* t) { out.push_back(t); });
     return out;
+  }
+  // Calls f for each of the object's components that is a T, in order, without a list.
+  template <class T, class F>
+  void ForEachComponent(F&& f) const {
+    for (const auto& c : components_)
+      if (auto* t = ComponentCast<T>(c.get()); t && !IsDetached(c.get())) f(t);
   }
   template <class T>
   T* GetComponentInParent(bool includeInactive = false) const;

@@ -212,7 +212,7 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   std::vector<T*> out;
   Traverse(includeInactive, [&](GameObject& go) {
-    for (T* c : go.GetComponents<T>()) out.push_back(c);
+    go.ForEachComponent<T>([&](T* c) { out.push_back(c); });
     return false;
   });
   return out;
