@@ -4,6 +4,8 @@
 // declines one, one taps the no-ads.
 #include "game_process.h"
 
+#include "tests/support/sanitizer_build.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -22,6 +24,7 @@ class PilotRunTest : public testing::Test {
 };
 
 TEST_F(PilotRunTest, EachSeedPlaysFourLevelsThroughAsItsOwnKindOfPlayer) {
+  if (test_support::kSanitizerBuild) GTEST_SKIP() << "played by the release build; the same steps here";
   constexpr int kLevels = 4;
   std::map<std::string, int64_t> summed;
   std::map<uint64_t, std::map<std::string, int64_t>> bySeed;

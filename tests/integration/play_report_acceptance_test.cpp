@@ -9,6 +9,8 @@
 #include "game_process.h"
 #include "services/scoped_services.h"
 
+#include "tests/support/sanitizer_build.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -109,6 +111,7 @@ TEST(PlayReportAcceptance, WithAPowerUpOfferedEveryLevelEveryPowerUpIsPlayed) {
 }
 
 TEST(PlayReportAcceptance, AWeakPilotsLevelsEndWithinAMinuteAndNoStopLastsLong) {
+  if (test_support::kSanitizerBuild) GTEST_SKIP() << "played by the release build; the same steps here";
   const std::filesystem::path folder = services::MakeTempFolder("pellomar-weak");
   const SeedRun r = PlaySeed(1, folder, "0.3");
   std::filesystem::remove_all(folder);

@@ -4,6 +4,7 @@
 // last level printed as won. Nothing of a level's end is lost or paid twice.
 #include "services/scoped_services.h"
 #include "services/sqlite_store.h"
+#include "tests/support/sanitizer_build.h"
 #include "tests/support/save_integrity.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +31,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSeed = "2";  // a pilot that spends no coins in the shop between levels
 constexpr const char* kLevels = "3";
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kTrials = 5;  // the sanitizer build looks for memory faults; the release build makes the twenty
-#else
-constexpr int kTrials = 20;
-#endif
+// The sanitizer build looks for memory faults; the release build makes the twenty.
+constexpr int kTrials = test_support::kSanitizerBuild ? 5 : 20;
 
 // What a level's end changes: the counters, the coins, the keys, the gift box and the skins.
 using Progress = std::map<std::string, int>;

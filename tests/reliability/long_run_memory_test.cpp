@@ -2,6 +2,7 @@
 // stays flat once the first levels have warmed the caches. Levels come and go
 // with their templates; nothing of a finished level may stay behind.
 #include "services/scoped_services.h"
+#include "tests/support/sanitizer_build.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -26,9 +27,8 @@ long ResidentKilobytes(pid_t pid) {
 }
 
 TEST(LongRun, MemoryStaysFlatOverTwoHundredLevels) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "the sanitizer keeps freed memory in quarantine, so resident memory says nothing here";
-#endif
+  if (test_support::kSanitizerBuild)
+    GTEST_SKIP() << "the sanitizer keeps freed memory in quarantine, so resident memory says nothing here";
   const fs::path folder = services::MakeTempFolder("pellomar-long-run");
   int out[2];
   ASSERT_EQ(pipe(out), 0);

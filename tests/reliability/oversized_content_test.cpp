@@ -2,6 +2,7 @@
 // field array of two million entries and more objects than any file may hold
 // are each refused or read with a bounded cost, never gigabytes of memory.
 #include "services/scoped_services.h"
+#include "tests/support/sanitizer_build.h"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -43,11 +44,8 @@ Validation Validate(const fs::path& file, const fs::path& folder) {
   return v;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryMeasured = false;  // the sanitizer's own bookkeeping dwarfs the figure
-#else
-constexpr bool kMemoryMeasured = true;
-#endif
+// The sanitizer's own bookkeeping dwarfs the figure.
+constexpr bool kMemoryMeasured = !test_support::kSanitizerBuild;
 constexpr long kMemoryLimitKilobytes = 1024 * 1024;
 
 class OversizedContent : public testing::Test {
