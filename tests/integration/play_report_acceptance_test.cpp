@@ -38,16 +38,26 @@ SeedRun PlaySeed(int seed, const std::filesystem::path& folder, const char* skil
   return r;
 }
 
-TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
+// Seeds 1 to 3 at full skill, side by side, each in a folder of its own that
+// is gone once the runs are back.
+std::vector<SeedRun> PlayThreeSeeds(const char* folderPrefix, const std::string& tuning = {}) {
   std::vector<std::filesystem::path> folders;
   std::vector<std::future<SeedRun>> runs;
   for (int seed = 1; seed <= 3; ++seed) {
-    folders.push_back(services::MakeTempFolder("pellomar-accept"));
-    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back(), "1", std::string()));
+    folders.push_back(services::MakeTempFolder(folderPrefix));
+    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back(), "1", tuning));
   }
+  std::vector<SeedRun> done;
+  for (auto& run : runs) done.push_back(run.get());
+  for (const auto& folder : folders) std::filesystem::remove_all(folder);
+  return done;
+}
+
+TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
+  const std::vector<SeedRun> runs = PlayThreeSeeds("pellomar-accept");
   std::map<std::string, int64_t> sums;
   for (size_t i = 0; i < runs.size(); ++i) {
-    const SeedRun r = runs[i].get();
+    const SeedRun& r = runs[i];
     SCOPED_TRACE("seed " + std::to_string(i + 1));
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     ASSERT_TRUE(r.report.is_object()) << "no readable report";
@@ -63,7 +73,6 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
     EXPECT_LT(static_cast<double>(tipOff), 0.05 * static_cast<double>(steered)) << tipOff << " of " << steered;
     EXPECT_EQ(counts.value("camera.enemyTooClose", int64_t{-1}), 0);
   }
-  for (const auto& folder : folders) std::filesystem::remove_all(folder);
 
   const char* const expected[] = {
       "weapon.shove",   "enemy.killed",       "robot.limbBroken",      "enemy.throwAtPlayer", "player.death",
@@ -85,22 +94,16 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
 // take each power-up into play and each one does its own thing there.
 TEST(PlayReportAcceptance, WithAPowerUpOfferedEveryLevelEveryPowerUpIsPlayed) {
   const std::string tuning = PELLOMAR_SOURCE_DIR "/tests/integration/data/power_ups_every_level.json";
-  std::vector<std::filesystem::path> folders;
-  std::vector<std::future<SeedRun>> runs;
-  for (int seed = 1; seed <= 3; ++seed) {
-    folders.push_back(services::MakeTempFolder("pellomar-powerups"));
-    runs.push_back(std::async(std::launch::async, PlaySeed, seed, folders.back(), "1", tuning));
-  }
+  const std::vector<SeedRun> runs = PlayThreeSeeds("pellomar-powerups", tuning);
   std::map<std::string, int64_t> sums;
   for (size_t i = 0; i < runs.size(); ++i) {
-    const SeedRun r = runs[i].get();
+    const SeedRun& r = runs[i];
     SCOPED_TRACE("seed " + std::to_string(i + 1));
     ASSERT_EQ(r.run.exitCode, 0) << r.run.err;
     ASSERT_TRUE(r.report.is_object()) << "no readable report";
     ASSERT_EQ(r.report["levels"].size(), 7u) << r.run.out;
     for (const auto& [name, count] : r.report["counts"].items()) sums[name] += count.get<int64_t>();
   }
-  for (const auto& folder : folders) std::filesystem::remove_all(folder);
 
   const char* const expected[] = {
       "powerUp.used.Sticky", "powerUp.used.Force", "powerUp.used.Push", "powerUp.used.Circular",
