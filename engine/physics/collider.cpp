@@ -61,6 +61,7 @@ void Collider::ShapeChanged() {
     record_->body->dirty = true;
   else
     record_->objectDirty = true;
+  record_->impl->Flag();
 }
 
 void Collider::SetIsTrigger(bool trigger) {
@@ -68,7 +69,10 @@ void Collider::SetIsTrigger(bool trigger) {
   isTrigger_ = trigger;
   if (record_) {
     // Moves between the body's shape and an object of its own.
-    if (auto* pw = physics()) pw->impl_->attachmentsDirty = true;
+    if (auto* pw = physics()) {
+      pw->impl_->attachmentsDirty = true;
+      pw->impl_->Flag();
+    }
   }
 }
 

@@ -87,6 +87,9 @@ class Collider : public Component {
   AssetRef<PhysicMaterial> material_;
   physics_detail::ColliderRecord* record_ = nullptr;
   mutable uint32_t physicsId_ = 0;
+  // Once set, pair filtering looks this collider up among the ignored pairs;
+  // most colliders never ignore anything and skip the lookup.
+  bool mayIgnorePairs_ = false;
 };
 
 // Lengths must be positive and finite; anything else is refused with a warning

@@ -60,6 +60,7 @@ void Joint::Capture() {
 
 void Joint::Changed(bool rebuild) {
   if (!record_) return;
+  record_->impl->Flag();
   if (rebuild) {
     record_->dirty = true;
     if (auto* pw = physics()) pw->impl_->jointsDirty = true;

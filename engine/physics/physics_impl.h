@@ -51,6 +51,10 @@ struct ObjectInfo {
 struct ColliderRecord {
   Impl* impl = nullptr;
   Collider* collider = nullptr;
+  // The collider's object and transform, which never change: read on every
+  // step and ray for every collider, so kept at hand.
+  GameObject* gameObject = nullptr;
+  Transform* transform = nullptr;
   uint32_t id = 0;
   Placement placement = Placement::None;
   BodyRecord* body = nullptr;
@@ -65,9 +69,15 @@ struct ColliderRecord {
   int layer = 0;
   bool inWorld = false;
   bool objectDirty = true;  // own object must be rebuilt
+  bool mayIgnore = false;   // the collider's mayIgnorePairs_, kept beside the id for the filter
+  // A trigger's own object where it was last placed: an unmoved trigger is not
+  // placed again (each placement updates the broadphase).
+  btTransform placedPose = btTransform::getIdentity();
+  bool placed = false;
 };
 
 struct BodyRecord {
+  Impl* impl = nullptr;
   Rigidbody* rb = nullptr;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -102,6 +112,7 @@ struct BodyRecord {
 };
 
 struct JointRecord {
+  Impl* impl = nullptr;
   Joint* joint = nullptr;
   std::unique_ptr<btTypedConstraint> constraint;
   BodyRecord* a = nullptr;
@@ -198,6 +209,17 @@ struct Impl {
   std::vector<PairState> graveyard;
   int delivering = 0;
   uint64_t stepIndex = 0;
+  // The scene change count at the last full pass of each scan (kNever: none
+  // yet), and the step whose moves the triggers last followed.
+  static constexpr uint64_t kNever = ~uint64_t{0};
+  uint64_t collidersCheckedAt = kNever;
+  uint64_t transformsPushedAt = kNever;
+  uint64_t triggersPlacedAfterStep = kNever;
+  // Set with every flag a record raises for the next pass (a body or joint
+  // to rebuild, an object to place, attachments or orders to redo); a pass
+  // with nothing flagged and nothing moved has nothing to look through.
+  bool flagged = true;
+  void Flag() { flagged = true; }
   float lastStep = 0.02f;
 
   // --- filtering ---

@@ -205,6 +205,8 @@ void CallComponents(GameObject* go, const Event& e, F&& call) {
     if (!go->activeInHierarchy() || go->isDestroying()) return;
     if (!e.a || !e.b) return;
     Component* c = go->components()[i].get();
+    // Stays go only to the components that handle them: one call finds out.
+    if (e.type == EventType::Stay && !(e.trigger ? c->hearsTriggerStay() : c->hearsCollisionStay())) continue;
     call(*c);
   }
 }

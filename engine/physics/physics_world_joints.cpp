@@ -39,6 +39,7 @@ bool ScalesMasses(const Joint& j) {
 }  // namespace
 
 void Impl::MarkJointsOf(BodyRecord* b) {
+  Flag();
   for (auto& j : joints) {
     Rigidbody* own = j->joint->body();
     Rigidbody* other = j->joint->connectedBody();

@@ -13,6 +13,10 @@ using physics_detail::ToBt;
 void PhysicsWorld::SyncTransforms() {
   impl_->ApplyStructure();
   impl_->PushTransforms();
+  // Bodies move in steps, where the triggers are placed before the solver;
+  // moves by code place them as they happen.
+  if (impl_->triggersPlacedAfterStep == impl_->stepIndex) return;
+  impl_->triggersPlacedAfterStep = impl_->stepIndex;
   for (auto& b : impl_->bodies)
     if (b->inWorld && !b->triggers.empty()) impl_->PlaceTriggers(*b);
 }

@@ -35,7 +35,7 @@ bool Impl::ObjectsMayCollide(const ObjectInfo& a, const ObjectInfo& b) const {
     return false;
   }
   if ((a.collidesWith & b.layerBits) == 0) return false;
-  if (a.single && b.single && !ignoredPairs.empty() &&
+  if (a.single && b.single && a.single->mayIgnore && b.single->mayIgnore &&
       ignoredPairs.count(PairKey(a.single->id, b.single->id)))
     return false;
   return true;
@@ -43,6 +43,7 @@ bool Impl::ObjectsMayCollide(const ObjectInfo& a, const ObjectInfo& b) const {
 
 // Only what sits on one of the two layers is filtered again.
 void Impl::RefilterLayers(uint32_t layerBits) {
+  Flag();
   for (auto& b : bodies)
     if (b->info.layerBits & layerBits) b->refilter = true;
   for (auto& c : colliders)
@@ -51,7 +52,7 @@ void Impl::RefilterLayers(uint32_t layerBits) {
 
 bool Impl::CollidersMayCollide(const ColliderRecord& a, const ColliderRecord& b) const {
   if ((layers.rows()[static_cast<size_t>(a.layer & 31)] & LayerBit(b.layer)) == 0) return false;
-  return ignoredPairs.empty() || !ignoredPairs.count(PairKey(a.id, b.id));
+  return !a.mayIgnore || !b.mayIgnore || !ignoredPairs.count(PairKey(a.id, b.id));
 }
 }  // namespace physics_detail
 
@@ -80,7 +81,14 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
   const uint64_t key = physics_detail::Impl::PairKey(a.physicsId(), b.physicsId());
   if (ignore ? !impl_->ignoredPairs.insert(key).second : impl_->ignoredPairs.erase(key) == 0) return;
+  if (ignore) {
+    for (Collider* c : {&a, &b}) {
+      c->mayIgnorePairs_ = true;
+      if (c->record_) c->record_->mayIgnore = true;
+    }
+  }
   // Pairs already found must be filtered again: rebuild what holds the two.
+  impl_->Flag();
   for (Collider* c : {&a, &b}) {
     if (!c->record_) continue;
     if (c->record_->placement == physics_detail::Placement::Part)

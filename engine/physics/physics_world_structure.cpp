@@ -5,6 +5,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_impl.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/world.h"
 
 #include <BulletCollision/CollisionShapes/btEmptyShape.h>
@@ -70,10 +71,14 @@ void Impl::AddCollider(Collider& c) {
   rec->impl = this;
   rec->collider = &c;
   rec->id = c.physicsId();
+  rec->gameObject = &c.gameObject();
+  rec->transform = &c.transform();
   rec->layer = c.gameObject().layer();
+  rec->mayIgnore = c.mayIgnorePairs_;
   c.record_ = rec.get();
   colliders.push_back(std::move(rec));
   attachmentsDirty = true;
+  Flag();
 }
 
 void Impl::QueueExitsOf(ColliderRecord& c) {
@@ -116,7 +121,7 @@ void Impl::ColliderDestroyed(Collider& c) {
     }
   }
   const uint32_t id = c.physicsId();
-  for (auto it = ignoredPairs.begin(); it != ignoredPairs.end();) {
+  for (auto it = ignoredPairs.begin(); c.mayIgnorePairs_ && it != ignoredPairs.end();) {
     if ((*it >> 32) == id || (*it & 0xffffffffu) == id)
       it = ignoredPairs.erase(it);
     else
@@ -131,11 +136,13 @@ void Impl::ColliderDestroyed(Collider& c) {
 void Impl::AddBody(Rigidbody& rb) {
   if (rb.record_) return;
   auto rec = std::make_unique<BodyRecord>();
+  rec->impl = this;
   rec->rb = &rb;
   rb.record_ = rec.get();
   bodies.push_back(std::move(rec));
   attachmentsDirty = true;
   writeOrderDirty = true;
+  Flag();
 }
 
 void Impl::RemoveBody(Rigidbody& rb) {
@@ -175,15 +182,18 @@ void Impl::RemoveBody(Rigidbody& rb) {
   bodies.erase(it);
   attachmentsDirty = true;
   writeOrderDirty = true;
+  Flag();
 }
 
 void Impl::AddJoint(Joint& j) {
   if (j.record_) return;
   auto rec = std::make_unique<JointRecord>();
+  rec->impl = this;
   rec->joint = &j;
   j.record_ = rec.get();
   joints.push_back(std::move(rec));
   jointsDirty = true;
+  Flag();
 }
 
 void Impl::RemoveJoint(Joint& j) {
@@ -201,6 +211,7 @@ void Impl::RemoveJoint(Joint& j) {
 }
 
 void Impl::DetachCollider(ColliderRecord& c) {
+  Flag();
   if (BodyRecord* b = c.body) {
     auto& list = c.placement == Placement::Part ? b->parts : b->triggers;
     list.erase(std::remove(list.begin(), list.end(), &c), list.end());
@@ -219,6 +230,7 @@ void Impl::DetachCollider(ColliderRecord& c) {
 }
 
 void Impl::RemoveOwnObject(ColliderRecord& c) {
+  Flag();
   if (c.object && c.inWorld) dynamics->removeCollisionObject(c.object.get());
   c.inWorld = false;
   c.object.reset();
@@ -485,6 +497,7 @@ void Impl::RebuildOwnObject(ColliderRecord& c) {
     obj->setWorldTransform(Pose(c.collider->WorldCenter(), c.collider->WorldRotation()));
   }
   c.object = std::move(obj);
+  c.placed = false;
   dynamics->addCollisionObject(c.object.get(), -1, -1);
   // Triggers stay awake so that sleeping and kinematic bodies are still seen.
   c.object->forceActivationState(c.placement == Placement::Trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
@@ -495,14 +508,20 @@ void Impl::RebuildOwnObject(ColliderRecord& c) {
 
 // Brings the Bullet side in line with the scene's structure.
 void Impl::ApplyStructure() {
-  for (auto& cp : colliders) {
-    ColliderRecord& c = *cp;
-    GameObject& go = c.collider->gameObject();
-    const uint64_t version = c.collider->transform().version();
+  // Without a transform touched or a layer set since the last pass, no
+  // collider's version or layer can differ from what was seen.
+  const uint64_t changes = scene_changes::count;
+  const bool scan = changes != collidersCheckedAt;
+  // While attachments are redone the version checks are skipped, so the next pass must look again.
+  collidersCheckedAt = attachmentsDirty ? kNever : changes;
+  for (size_t i = 0, n = scan ? colliders.size() : 0; i < n; ++i) {
+    ColliderRecord& c = *colliders[i];
+    GameObject& go = *c.gameObject;
+    const uint64_t version = c.transform->version();
     if (!attachmentsDirty && version != c.seenVersion && c.placement != Placement::None) {
       // Moved, scaled or re-parented by code (or by its body's object moving).
       const bool onBodyObject = c.body && &go == &c.body->rb->gameObject();
-      const bool scaled = !ApproxEqual(c.collider->transform().lossyScale(), c.builtScale);
+      const bool scaled = !ApproxEqual(c.transform->lossyScale(), c.builtScale);
       if (!onBodyObject && FindBodyFor(*c.collider) != c.body) {
         Reattach(c);
       } else if (scaled) {
@@ -523,6 +542,7 @@ void Impl::ApplyStructure() {
             c.offsetPosition = p;
             c.offsetRotation = q;
             c.inBody = c.body->principalInverse * Pose(p, q);
+            triggersPlacedAfterStep = kNever;  // placed anew at the next query
           }
         }
       }
@@ -537,6 +557,9 @@ void Impl::ApplyStructure() {
         c.objectDirty = true;
     }
   }
+  // What the scan found is flagged on the records it marked.
+  if (!scan && !flagged) return;
+  flagged = false;
   if (attachmentsDirty) {
     attachmentsDirty = false;
     for (auto& c : colliders) Reattach(*c);
@@ -560,6 +583,7 @@ void Impl::ApplyStructure() {
       if (j->dirty) RebuildJoint(*j);
       if (j->dirty) jointsDirty = true;  // still waiting for a body
     }
+    if (jointsDirty) Flag();  // looked at again in every pass until the body comes
   }
   for (auto& j : joints)
     if (j->framesDirty) UpdateJointFrames(*j);
@@ -593,29 +617,29 @@ void Impl::TeleportBody(BodyRecord& b, bool sweep) {
 void Impl::PlaceTriggers(BodyRecord& b) {
   for (ColliderRecord* c : b.triggers) {
     if (!c->object || !c->inWorld) continue;
-    c->object->setWorldTransform(b.body->getWorldTransform() * c->inBody);
+    const btTransform pose = b.body->getWorldTransform() * c->inBody;
+    if (c->placed && pose == c->placedPose) continue;
+    c->object->setWorldTransform(pose);
     dynamics->updateSingleAabb(c->object.get());
+    c->placedPose = pose;
+    c->placed = true;
   }
 }
 
 // Objects moved by code push their pose to the simulation.
 void Impl::PushTransforms() {
+  // Only a touched transform has a version its record has not seen.
+  if (scene_changes::count == transformsPushedAt) return;
+  transformsPushedAt = scene_changes::count;
   for (auto& b : bodies) {
     if (!b->inWorld) continue;
     // Kinematic bodies moved by code sweep to their new pose; dynamic ones jump.
     if (b->rb->transform().version() != b->seenVersion) TeleportBody(*b, true);
   }
+  // Colliders of their own (static ones, and triggers without a body) follow their transforms.
   for (auto& c : colliders) {
-    if (c->placement != Placement::Static || !c->inWorld) continue;
-    const uint64_t version = c->collider->transform().version();
-    if (version == c->seenVersion) continue;
-    c->seenVersion = version;
-    c->object->setWorldTransform(Pose(c->collider->WorldCenter(), c->collider->WorldRotation()));
-    dynamics->updateSingleAabb(c->object.get());
-  }
-  for (auto& c : colliders) {
-    if (c->placement != Placement::Trigger || c->body || !c->inWorld) continue;
-    const uint64_t version = c->collider->transform().version();
+    if (!c->inWorld || c->body || c->placement == Placement::Part) continue;
+    const uint64_t version = c->transform->version();
     if (version == c->seenVersion) continue;
     c->seenVersion = version;
     c->object->setWorldTransform(Pose(c->collider->WorldCenter(), c->collider->WorldRotation()));

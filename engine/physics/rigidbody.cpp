@@ -71,6 +71,7 @@ void Rigidbody::OnValidate() {
   Sanitize();
   if (record_) {
     record_->dirty = true;
+    record_->impl->Flag();
     SetConstraints(constraints_);
   }
 }
@@ -81,7 +82,10 @@ void Rigidbody::SetMass(float kilograms) {
     return;
   }
   mass_ = kilograms;
-  if (record_) record_->dirty = true;
+  if (record_) {
+    record_->dirty = true;
+    record_->impl->Flag();
+  }
 }
 
 void Rigidbody::SetDrag(float d) { drag_ = std::isfinite(d) && d > 0.0f ? d : 0.0f; }
@@ -234,12 +238,18 @@ void Rigidbody::SetCenterOfMass(const Vec3& local) {
   if (!Finite(local)) return;
   centerOfMassSet_ = true;
   centerOfMass_ = local;
-  if (record_) record_->dirty = true;
+  if (record_) {
+    record_->dirty = true;
+    record_->impl->Flag();
+  }
 }
 
 void Rigidbody::ResetCenterOfMass() {
   centerOfMassSet_ = false;
-  if (record_) record_->dirty = true;
+  if (record_) {
+    record_->dirty = true;
+    record_->impl->Flag();
+  }
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {

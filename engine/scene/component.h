@@ -72,11 +72,17 @@ class Component : public Object {
 
   // --- contacts (delivered by the physics system) ---
   virtual void OnCollisionEnter(const Collision&) {}
-  virtual void OnCollisionStay(const Collision&) {}
+  // The empty stay handlers mark the component as not listening, so the
+  // physics system stops calling them each step; an override never calls them.
+  virtual void OnCollisionStay(const Collision&) { deafToCollisionStay_ = true; }
   virtual void OnCollisionExit(const Collision&) {}
   virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
+  virtual void OnTriggerStay(Collider&) { deafToTriggerStay_ = true; }
   virtual void OnTriggerExit(Collider&) {}
+
+  // False once the default handler has run: the component's type has none of its own.
+  bool hearsCollisionStay() const { return !deafToCollisionStay_; }
+  bool hearsTriggerStay() const { return !deafToTriggerStay_; }
 
   // --- animation: after the pose is sampled, per animator layer ---
   virtual void OnAnimatorIK(int /*layerIndex*/) {}
@@ -97,6 +103,8 @@ class Component : public Object {
   bool effective_ = false;
   bool awoken_ = false;
   bool destroyed_ = false;
+  bool deafToCollisionStay_ = false;
+  bool deafToTriggerStay_ = false;
   std::vector<detail::RoutineRecord*> routines_;
 };
 

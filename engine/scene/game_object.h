@@ -3,6 +3,7 @@
 // list of components. Objects are owned by their world.
 #include "engine/scene/component_cast.h"
 #include "engine/scene/object.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/tags.h"
 
 #include <memory>
@@ -35,7 +36,11 @@ class GameObject final : public Object {
   bool CompareTag(Tag tag) const { return tag_ == tag; }
 
   int layer() const { return layer_; }
-  void SetLayer(int layer) { layer_ = layer; }
+  void SetLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    scene_changes::Note();
+  }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }

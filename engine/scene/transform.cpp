@@ -9,6 +9,7 @@
 namespace engine {
 
 void Transform::Touch() {
+  scene_changes::Note();
   ++version_;
   for (Transform* c : children_) c->Touch();
 }
@@ -27,14 +28,31 @@ void Transform::SetLocalScale(const Vec3& s) {
 }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (positionAt_ != version_) {
+    worldPosition_ = parent_->TransformPoint(localPosition_);
+    positionAt_ = version_;
+  }
+  return worldPosition_;
 }
 
 Quat Transform::rotation() const {
-  return parent_ ? Normalized(parent_->rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  if (rotationAt_ != version_) {
+    worldRotation_ = Normalized(parent_->rotation() * localRotation_);
+    rotationAt_ = version_;
+  }
+  return worldRotation_;
 }
 
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vec3 Transform::lossyScale() const {
+  if (!parent_) return localScale_;
+  if (scaleAt_ != version_) {
+    worldScale_ = parent_->lossyScale() * localScale_;
+    scaleAt_ = version_;
+  }
+  return worldScale_;
+}
 
 void Transform::SetPosition(const Vec3& p) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -47,8 +65,10 @@ void Transform::SetRotation(const Quat& q) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // Neither local value depends on the other, so the subtree is touched once.
+  localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+  localRotation_ = parent_ ? Normalized(glm::inverse(parent_->rotation()) * q) : Normalized(q);
+  Touch();
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -133,6 +153,7 @@ void Transform::SetSiblingIndex(size_t index) {
   auto& list = SiblingList();
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
+  gameObject().world().StructureChanged();
   list.erase(it);
   index = std::min(index, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
@@ -162,6 +183,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   const Vec3 worldScale = lossyScale();
 
   World& w = gameObject().world();
+  w.StructureChanged();
   if (parent_) {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());

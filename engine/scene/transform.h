@@ -90,6 +90,14 @@ class Transform final : public Component {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+  // World placement remembered for the version it was worked out at: a move of
+  // this transform or an ancestor bumps the version, so a stale answer is never
+  // returned, and the sums are the same ones the uncached path does.
+  mutable uint64_t positionAt_ = kNotCached, rotationAt_ = kNotCached, scaleAt_ = kNotCached;
+  mutable Vec3 worldPosition_{0.0f};
+  mutable Quat worldRotation_{1, 0, 0, 0};
+  mutable Vec3 worldScale_{1.0f};
+  static constexpr uint64_t kNotCached = ~uint64_t{0};
 };
 
 }  // namespace engine

@@ -84,6 +84,7 @@ World::ProblemHandler World::SetDestroyCheck(ProblemHandler handler) { return st
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   PELLOMAR_ASSERT(!parent || (parent->IsAlive() && &parent->gameObject().world() == this),
                   "'{}' created under a parent that is not a live object of this world", name);
+  StructureChanged();
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
   GameObject* go = owned.get();
   go->storeIndex_ = objects_.size();
@@ -122,6 +123,7 @@ World::Construction::~Construction() {
 }
 
 void World::ComponentAdded(Component& c) {
+  StructureChanged();
   if (constructionDepth_ > 0) {
     GameObject* go = &c.gameObject();
     if (constructed_.empty() || constructed_.back().get() != go) constructed_.emplace_back(go);
@@ -169,6 +171,7 @@ void World::PropagateActivity(GameObject& go) {
   Transform* parent = go.transform_->parent_;
   const bool now = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now == go.activeInHierarchy_) return;
+  StructureChanged();
   go.activeInHierarchy_ = now;
   const Ref<GameObject> alive(&go);
   if (now) {
@@ -185,8 +188,12 @@ void World::PropagateActivity(GameObject& go) {
   for (Transform* child : children) PropagateActivity(child->gameObject());
 }
 
-void World::AddRoot(Transform* t) { roots_.push_back(t); }
+void World::AddRoot(Transform* t) {
+  StructureChanged();
+  roots_.push_back(t);
+}
 void World::RemoveRoot(Transform* t) {
+  StructureChanged();
   const auto it = std::remove(roots_.begin(), roots_.end(), t);
   PELLOMAR_ASSERT(it != roots_.end(), "'{}' left the roots without being one", t->gameObject().name());
   roots_.erase(it, roots_.end());
@@ -271,6 +278,7 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
   if (!object || !object->IsAlive()) return;
+  StructureChanged();
   std::vector<GameObject*> subtree;
   CollectSubtree(object->transform(), subtree);
   std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
@@ -323,12 +331,14 @@ void World::DestroyImmediate(GameObject* object) {
     objects_.pop_back();
     owned.reset();
   }
+  StructureChanged();
 }
 
 void World::DestroyImmediate(Component* component) {
   // Once marked it is already on its way out (its own OnDestroy, or its object's teardown).
   if (!component || !component->IsAlive() || component->destroyed_ || dynamic_cast<Transform*>(component))
     return;
+  StructureChanged();
   const Ref<GameObject> go(&component->gameObject());
   const Ref<Component> alive(component);
   component->destroyed_ = true;
@@ -344,6 +354,7 @@ void World::DestroyImmediate(Component* component) {
       owned->MarkDead();
       break;
     }
+  StructureChanged();
 }
 
 void World::ProcessDestroyQueue() {

@@ -10,10 +10,13 @@
 #include "engine/scene/transform.h"
 #include "engine/time/time.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -88,8 +91,13 @@ class World {
 
   template <class T>
   T* FindObjectOfType(bool includeInactive = false) const;
+  // Remembered per type until the world's structure next changes, so asking
+  // every frame costs no walk of the scene.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
+  // Bumped whenever an object, a component, a parent, an order among siblings
+  // or an activity changes: whatever a scene search could find differently.
+  uint64_t structureVersion() const { return structureVersion_; }
   // By name, or by a '/'-separated path from a root; active objects only.
   GameObject* Find(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -150,6 +158,15 @@ class World {
 
   template <class F>
   void Traverse(bool includeInactive, F&& f) const;
+  void StructureChanged() { ++structureVersion_; }
+
+  uint64_t structureVersion_ = 0;
+  // FindObjectsOfType's answers (as void* of each T*), by type, with and without inactive objects.
+  struct FoundList {
+    uint64_t version = ~uint64_t{0};
+    std::vector<void*> found;
+  };
+  mutable std::unordered_map<std::type_index, FoundList> found_[2];
 
   Time time_;
   Input input_;
@@ -210,11 +227,18 @@ T* World::FindObjectOfType(bool includeInactive) const {
 
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
+  FoundList& list = found_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
+  if (list.version != structureVersion_) {
+    list.found.clear();
+    Traverse(includeInactive, [&](GameObject& go) {
+      go.ForEachComponent<T>([&](T* c) { list.found.push_back(static_cast<void*>(c)); });
+      return false;
+    });
+    list.version = structureVersion_;
+  }
   std::vector<T*> out;
-  Traverse(includeInactive, [&](GameObject& go) {
-    go.ForEachComponent<T>([&](T* c) { out.push_back(c); });
-    return false;
-  });
+  out.reserve(list.found.size());
+  for (void* c : list.found) out.push_back(static_cast<T*>(c));
   return out;
 }
 

@@ -43,7 +43,7 @@ void CanvasSystem::ForEachGraphic(F&& f) const {
     GameObject& go = t.gameObject();
     if (!go.activeInHierarchy() || go.isDestroying()) return;
     for (const auto& c : go.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->isActiveAndEnabled()) f(*g);
+      if (auto* g = ComponentCast<Graphic>(c.get()); g && g->isActiveAndEnabled()) f(*g);
     for (size_t i = 0; i < t.childCount(); ++i) self(self, *t.GetChild(i));
   };
   for (Canvas* c : Ordered()) visit(visit, c->transform());
@@ -58,11 +58,25 @@ Graphic* CanvasSystem::Raycast(const Vec2& p) const {
   return top;
 }
 
-Button* CanvasSystem::ButtonAt(const Vec2& p) const {
-  Graphic* g = Raycast(p);
-  if (!g) return nullptr;
-  Button* b = g->GetComponentInParent<Button>();
-  return b && b->IsInteractable() ? b : nullptr;
+Button* CanvasSystem::ButtonAt(const Vec2& p) const { return ButtonsAt({p}).front(); }
+
+std::vector<Button*> CanvasSystem::ButtonsAt(const std::vector<Vec2>& points) const {
+  // The last target drawn under a point is the one on top.
+  std::vector<Graphic*> top(points.size(), nullptr);
+  ForEachGraphic([&](Graphic& g) {
+    if (!g.raycastTarget) return;
+    RectTransform* rt = g.rectTransform();
+    if (!rt) return;
+    for (size_t i = 0; i < points.size(); ++i)
+      if (rt->Contains(points[i])) top[i] = &g;
+  });
+  std::vector<Button*> out(points.size(), nullptr);
+  for (size_t i = 0; i < points.size(); ++i) {
+    if (!top[i]) continue;
+    Button* b = top[i]->GetComponentInParent<Button>();
+    out[i] = b && b->IsInteractable() ? b : nullptr;
+  }
+  return out;
 }
 
 void CanvasSystem::BeginFrame() {

@@ -32,6 +32,8 @@ class CanvasSystem final : public System, public RenderOverlay {
   Graphic* Raycast(const Vec2& screenPoint) const;
   // The interactable button a press at this point would land on, if any.
   Button* ButtonAt(const Vec2& screenPoint) const;
+  // ButtonAt for each point, in one walk of the canvases.
+  std::vector<Button*> ButtonsAt(const std::vector<Vec2>& screenPoints) const;
   bool IsOverButton(const Vec2& screenPoint) const { return ButtonAt(screenPoint) != nullptr; }
 
   const std::vector<Canvas*>& canvases() const { return canvases_; }
