@@ -5,7 +5,12 @@
 #   scripts/check_content.sh [BUILD_DIR]   (a build with pellomar-edit and pellomar)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "${1:-${BUILD_DIR:-$root/build}}" && pwd)"
+build="${1:-${BUILD_DIR:-$root/build}}"
+if [[ ! -d "$build" ]]; then
+  echo "check_content.sh: no build folder at $build (build the project first, or name its build folder)" >&2
+  exit 2
+fi
+build="$(cd "$build" && pwd)"
 scratch="$(mktemp -d)/tree"
 cleanup() { git -C "$root" worktree remove --force "$scratch" >/dev/null 2>&1 || true; rm -rf "$(dirname "$scratch")"; }
 trap cleanup EXIT

@@ -6,7 +6,12 @@
 #   tools/make_content.sh [BUILD_DIR]     (the build holds pellomar-edit and pellomar)
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-build="$(cd "${1:-${BUILD_DIR:-$root/build}}" && pwd)"
+build="${1:-${BUILD_DIR:-$root/build}}"
+if [[ ! -d "$build" ]]; then
+  echo "make_content.sh: no build folder at $build (build the project first, or name its build folder)" >&2
+  exit 2
+fi
+build="$(cd "$build" && pwd)"
 # Every tool reads templates from this tree, wherever it was built.
 export PELLOMAR_ASSET_ROOT="$root/assets"
 log="$(mktemp)"

@@ -86,7 +86,9 @@ PixelCanvas OverviewPicture::Draw(const LevelOverview& level, int width, int hei
     Rgb colour;
     bool ring = false;
   };
-  std::vector<Entry> legend = {{"route", kRoute}, {"finish", kFinish}, {"obstacle", kObstacle}};
+  std::vector<Entry> legend = {{"route", kRoute}};
+  if (!level.finish.empty()) legend.push_back({"finish", kFinish});
+  if (!level.obstacles.empty()) legend.push_back({"obstacle", kObstacle});
   if (!level.pickups.empty()) legend.push_back({"pole pickup", kPickup});
   std::map<std::string, int> counts;
   bool extras = false;
