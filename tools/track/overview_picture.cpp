@@ -19,8 +19,8 @@ struct KindColour {
   Rgb colour;
 };
 constexpr KindColour kKinds[] = {
-    {"basic", {250, 215, 60}}, {"runner", {255, 110, 200}}, {"thrower", {170, 110, 255}},
-    {"robot", {110, 230, 130}}, {"armed", {255, 60, 50}},    {"kingpin", {255, 170, 0}},
+    {"basic", {250, 215, 60}}, {"runner", {255, 110, 200}}, {"thrower", {160, 100, 255}},
+    {"robot", {60, 200, 110}}, {"armed", {235, 45, 45}},    {"kingpin", {230, 40, 230}},
     {"held", {200, 160, 120}}, {"spawner", {60, 110, 255}},
 };
 constexpr Rgb kOtherEnemy{190, 190, 190};
@@ -117,7 +117,7 @@ PixelCanvas OverviewPicture::Draw(const LevelOverview& level, int width, int hei
   const float mark = std::clamp(at.scale * 0.45f, 3.5f, 6.0f);
   for (const Vec2& p : level.pickups) canvas.FillDisc(at(p), mark * 0.8f, kPickup);
   for (size_t i = 1; i < level.route.size(); ++i) canvas.Line(at(level.route[i - 1]), at(level.route[i]), 3.0f, kRoute);
-  if (!level.route.empty()) canvas.FillDisc(at(level.route.front()), mark + 1.0f, kStart);
+  if (!level.route.empty()) canvas.FillDisc(at(level.route.front()), mark + 1.5f, kRoute);
   for (const EnemyMark& e : level.enemies) {
     const float r = e.kind == "kingpin" ? mark * 1.6f : mark;
     if (e.extra) {

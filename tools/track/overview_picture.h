@@ -17,10 +17,9 @@ class OverviewPicture {
   static constexpr Rgb kFloor{86, 92, 104};
   static constexpr Rgb kWall{150, 156, 172};
   static constexpr Rgb kRoute{0, 190, 255};
-  static constexpr Rgb kStart{70, 220, 100};
   static constexpr Rgb kFinish{255, 255, 255};
   static constexpr Rgb kObstacle{255, 140, 30};
-  static constexpr Rgb kPickup{120, 255, 210};
+  static constexpr Rgb kPickup{190, 255, 90};
   static constexpr Rgb kText{215, 220, 228};
 
   // The colour of an enemy kind (LevelOverview::KindOf); unknown kinds share grey.
