@@ -110,20 +110,34 @@ TEST_F(TrackOverviewTest, DrawsAShippedLevelWithItsRouteFinishAndEnemies) {
   EXPECT_EQ(resized.height, 300);
 }
 
-// The enemies the level file places, by kind, as the overview names them.
-std::map<std::string, int> PlacedEnemies(const nlohmann::json& node) {
+// The enemies the level file places, by kind as the overview names them;
+// "extra " before the kind for those in the extra-enemy slot, which count
+// even while inactive.
+std::map<std::string, int> PlacedEnemies(const nlohmann::json& node, uint64_t extrasSlot, bool extra = false) {
   std::map<std::string, int> kinds;
-  if (node.value("active", true) == false) return kinds;
+  extra = extra || (node.contains("id") && node["id"].is_number() && node["id"].get<uint64_t>() == extrasSlot);
+  if (!extra && node.value("active", true) == false) return kinds;
+  const std::string prefix = extra ? "extra " : "";
   if (node.contains("template") && node["template"].is_string()) {
     const std::string t = node["template"];
-    if (t.rfind("Assets/Prefabs/Enemies/", 0) == 0) ++kinds[LevelOverview::KindOf(t.substr(t.rfind('/') + 1))];
+    if (t.rfind("Assets/Prefabs/Enemies/", 0) == 0) ++kinds[prefix + LevelOverview::KindOf(t.substr(t.rfind('/') + 1))];
     return kinds;
   }
   for (const auto& c : node.value("components", nlohmann::json::array()))
-    if (c.value("type", "") == "EnemySpawner") ++kinds["spawner"];
+    if (c.value("type", "") == "EnemySpawner") ++kinds[prefix + "spawner"];
   for (const auto& child : node.value("children", nlohmann::json::array()))
-    for (const auto& [k, n] : PlacedEnemies(child)) kinds[k] += n;
+    for (const auto& [k, n] : PlacedEnemies(child, extrasSlot, extra)) kinds[k] += n;
   return kinds;
+}
+
+uint64_t ExtrasSlotOf(const nlohmann::json& root) {
+  for (const auto& c : root.value("components", nlohmann::json::array())) {
+    if (c.value("type", "") != "MapController") continue;
+    const auto& f = c.value("fields", nlohmann::json::object());
+    if (f.contains("additionalEnemiesSlot") && f["additionalEnemiesSlot"].is_number())
+      return f["additionalEnemiesSlot"].get<uint64_t>();
+  }
+  return 0;
 }
 
 TEST_F(TrackOverviewTest, ReadsEveryPlacedEnemyByKindAndTheRouteFromTheOrigin) {
@@ -132,9 +146,10 @@ TEST_F(TrackOverviewTest, ReadsEveryPlacedEnemyByKindAndTheRouteFromTheOrigin) {
   const auto level = LevelOverview::Read(kLevel.string(), problem);
   ASSERT_TRUE(level) << problem;
   std::map<std::string, int> read;
-  for (const auto& e : level->enemies) ++read[e.kind];
+  for (const auto& e : level->enemies) ++read[(e.extra ? "extra " : "") + e.kind];
   std::ifstream in(kLevel);
-  const auto expected = PlacedEnemies(nlohmann::json::parse(in)["root"]);
+  const auto root = nlohmann::json::parse(in)["root"];
+  const auto expected = PlacedEnemies(root, ExtrasSlotOf(root));
   EXPECT_EQ(read, expected);
   EXPECT_GT(expected.size(), 1u) << "pick a level with more than one kind of enemy";
   ASSERT_GE(level->route.size(), 3u);

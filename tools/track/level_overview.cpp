@@ -60,8 +60,8 @@ struct Walker {
 
   void Walk(GameObject& go, Context ctx) {
     if (&go.transform() == extrasSlot) {
-      ctx.extra = true;  // the slot waits inactive; its enemies count all the same
-    } else if (!go.activeSelf()) {
+      ctx.extra = true;  // the slot or its enemies wait inactive; they count all the same
+    } else if (!go.activeSelf() && !ctx.extra) {
       return;  // loose pieces and other parts that show only later
     }
     bool copyRoot = false;

@@ -90,17 +90,23 @@ PixelCanvas OverviewPicture::Draw(const LevelOverview& level, int width, int hei
   if (!level.finish.empty()) legend.push_back({"finish", kFinish});
   if (!level.obstacles.empty()) legend.push_back({"obstacle", kObstacle});
   if (!level.pickups.empty()) legend.push_back({"pole pickup", kPickup});
-  std::map<std::string, int> counts;
+  // Per kind: how many run the level, and (+N) how many more the extra slot holds.
+  std::map<std::string, std::pair<int, int>> counts;
   bool extras = false;
   for (const EnemyMark& e : level.enemies) {
-    ++counts[e.kind];
+    auto& [placed, extra] = counts[e.kind];
+    ++(e.extra ? extra : placed);
     extras = extras || e.extra;
   }
+  auto label = [&](const std::string& kind) {
+    const auto [placed, extra] = counts[kind];
+    return kind + " x" + std::to_string(placed) + (extra ? " (+" + std::to_string(extra) + ")" : "");
+  };
   for (const auto& k : kKinds)
-    if (counts.count(k.kind)) legend.push_back({std::string(k.kind) + " x" + std::to_string(counts[k.kind]), k.colour});
+    if (counts.count(k.kind)) legend.push_back({label(k.kind), k.colour});
   for (const auto& [kind, n] : counts)
-    if (EnemyColour(kind) == kOtherEnemy) legend.push_back({kind + " x" + std::to_string(n), kOtherEnemy});
-  if (extras) legend.push_back({"extra enemy", kText, true});
+    if (EnemyColour(kind) == kOtherEnemy) legend.push_back({label(kind), kOtherEnemy});
+  if (extras) legend.push_back({"(+) extra enemy", kText, true});
   const int rows = static_cast<int>((legend.size() + 1) / 2);
   const float legendTop = h - kMargin - rows * kRowHeight;
 
