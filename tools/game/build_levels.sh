@@ -26,8 +26,10 @@ python3 "$root/tools/game/make_game_content.py" --unbaked
 "$edit" "$root/assets/Prefabs/Weapons/Circular.json" --set 'CircularWeapon/Ring:CircularColliderGenerator.amount=12'
 "$edit" "$root/assets/Prefabs/Player.json" --set 'Player/Weapon/Pole/CircularWeapon/Ring:CircularColliderGenerator.amount=12'
 "$edit" "$root/assets/Scenes/Main.json" --set 'Player/Weapon/Pole/CircularWeapon/Ring:CircularColliderGenerator.amount=12'
-for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json; do
+bake_level() {
+  local file="$1" name
   name="$(basename "$file" .json)"
+  local weapon_edits
   mapfile -t weapon_edits < <(python3 "$root/tools/game/weapons_content.py" edits "$name")
   "$edit" "$file" --set 'MapMaker.generateMap=true' \
     --set "$name/MultiplierRow:CoinController.validateColors=true" \
@@ -35,6 +37,12 @@ for file in "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$
     --run "$name/MultiplierRow:CoinController.ColorRow" \
     --set 'MapController.validateDistance=true' \
     ${weapon_edits[@]+"${weapon_edits[@]}"}
-done
+}
+export -f bake_level
+export root edit
+# Each level's bake reads only templates and writes only its own file, so two
+# run at once (PELLOMAR_CONTENT_JOBS sets how many).
+printf '%s\0' "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json |
+  xargs -0 -n1 -P "${PELLOMAR_CONTENT_JOBS:-2}" bash -c 'bake_level "$1"' bake_level
 "$build/game/pellomar" --validate "$root"/assets/Scenes/*.json "$root"/assets/Prefabs/Player.json \
   "$root"/assets/TutorialLevels/*.json "$root"/assets/Levels/*.json "$root"/assets/CPILevels/*.json
