@@ -1,6 +1,7 @@
 #include "engine/assets/resources.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <fmt/format.h>
 #include <map>
 #include <system_error>
@@ -18,12 +19,20 @@ struct LoaderEntry {
   Resources::Loader loader;
 };
 
+// The build's asset folder, unless PELLOMAR_ASSET_ROOT names another: the
+// content tools then bake a copy of the tree (tools/make_content.sh in a
+// scratch clone) against that copy's own templates.
+std::filesystem::path DefaultRoot() {
+  const char* chosen = std::getenv("PELLOMAR_ASSET_ROOT");
+  return (chosen && *chosen) ? std::filesystem::path(chosen) : std::filesystem::path(PELLOMAR_ASSET_ROOT);
+}
+
 struct State {
   std::map<AssetType, LoaderEntry> loaders;
   std::vector<AssetType> order;
   std::map<std::pair<AssetType, std::string>, std::weak_ptr<void>> cache;
   std::vector<std::pair<AssetType, std::string>> loading;  // for files that refer back to themselves
-  std::filesystem::path root = PELLOMAR_ASSET_ROOT;
+  std::filesystem::path root = DefaultRoot();
 };
 
 State& S() {

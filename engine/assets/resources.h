@@ -40,7 +40,8 @@ class Resources {
   static std::shared_ptr<void> LoadFile(AssetType type, const std::filesystem::path& file, LoadErrors& errors);
   static std::string TypeName(AssetType type);
 
-  // The folder "Assets/" stands for (assets/ in the source tree by default).
+  // The folder "Assets/" stands for (assets/ in the source tree by default,
+  // or the folder the environment's PELLOMAR_ASSET_ROOT names).
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& Root();
 

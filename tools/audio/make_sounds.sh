@@ -8,6 +8,9 @@ mkdir -p "$out"
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 fmt=(-r 44100 -c 1 -b 16)
+# Repeatable mode: the noise and dither generators start from a fixed seed, so
+# the same recipe writes the same bytes (tools/make_content.sh checks that).
+sox() { command sox -R "$@"; }
 
 # Glass: a bright burst of noise over a few high pings that ring out.
 sox -n "${fmt[@]}" "$tmp/g1.wav" synth 0.45 whitenoise gain -8 highpass 2500 fade q 0.002 0.45 0.4

@@ -2,9 +2,9 @@
 """Writes the game's own content: the player rig, the main scene, the track
 pieces and the seven first levels (two tutorial levels, the five of zone 1).
 
-    python3 tools/game/make_game_content.py      # writes the files
-    build/tools/edit/pellomar-edit ...           # then the track builder runs
-                                                 # (tools/game/build_levels.sh)
+    tools/game/build_levels.sh [BUILD_DIR]       # writes the files and bakes them
+    python3 tools/game/make_game_content.py      # alone: only the files no bake
+                                                 # finishes (levels are left as they are)
 
 The main scene embeds the player rig and the shop canvas of
 tools/shop/make_shop_content.py. Each embedded tree is written by its own
@@ -20,7 +20,7 @@ gate, the finish marker and a row of multiplier bars where thrown bodies land.
 The track under them is built by MapMaker from the room kinds' pieces in
 assets/Prefabs/Track/ (tools/track) when the editing tool ticks generateMap.
 """
-import json
+import argparse
 import os
 import sys
 
@@ -30,11 +30,13 @@ ASSETS = os.path.join(ROOT, "assets")
 sys.path.insert(0, os.path.join(ROOT, "tools", "enemies"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "shop"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "world"))
+sys.path.insert(0, os.path.join(ROOT, "tools", "track"))
 sys.path.insert(0, os.path.join(ROOT, "tools", "shared"))
 
 from content_nodes import Ids, comp  # noqa: E402
 import make_enemies  # noqa: E402
 import weapons_content  # noqa: E402
+import make_pieces  # noqa: E402
 import make_shop_content  # noqa: E402
 import other_levels  # noqa: E402
 import tester_content  # noqa: E402
@@ -411,10 +413,8 @@ TRACK_WIDTH = 6.0    # the outside pieces' floor width
 
 
 def map_maker_prefabs():
-    """The room kinds' piece templates, as tools/track keeps them."""
-    with open(os.path.join(ASSETS, "Prefabs", "Track", "Kinds.json")) as f:
-        kinds = json.load(f)["root"]["components"][0]["fields"]["prefabList"]
-    return kinds
+    """The room kinds' piece templates, as tools/track writes them."""
+    return make_pieces.room_kinds()
 
 
 # --- levels --------------------------------------------------------------------
@@ -510,8 +510,7 @@ def level(path, spec):
                  [solid(ids, "Line", [TRACK_WIDTH, 0.02, 0.6], [0, 0.01, 0], "Finish", collider=False)],
                  position=[0, 0, throw_z])
     # The multiplier row: the editing tool lays its bars out (CoinController).
-    with open(os.path.join(ASSETS, "Prefabs", "World", "MultiplierRow.json")) as f:
-        row = json.load(f)["root"]["components"][0]["fields"]
+    row = make_shop_content.multiplier_row_fields()
     bars = {"id": ids.take(), "name": "MultiplierRow", "position": [0, 0.02, throw_z + BARS_START],
             "components": [comp("CoinController", prefab=row["prefab"], size=row["size"], amount=8,
                                 multiplierIncrease=row["multiplierIncrease"], colors=row["colors"])]}
@@ -594,18 +593,7 @@ def main_scene():
     player, pnamed = player_rig(Ids(PLAYER_IDS))
 
     # The shop and rewards canvas, in its own id range.
-    original = make_shop_content.Tree.__init__
-
-    def shifted(self):
-        original(self)
-        import itertools
-        self.ids = itertools.count(SHOP_IDS)
-
-    make_shop_content.Tree.__init__ = shifted
-    try:
-        shop = make_shop_content.shop_canvas()
-    finally:
-        make_shop_content.Tree.__init__ = original
+    shop = make_shop_content.shop_canvas(first_id=SHOP_IDS)
 
     # The shop dresses the player's own pole in the chosen skin.
     for c in find_node(shop, "Shop")["components"]:
@@ -1254,7 +1242,20 @@ def with_fight_content(path, spec):
     return make_enemies.enemy_variety.with_enemy_variety(path, spec)
 
 
+# Files the bake passes of tools/game/build_levels.sh finish (track pieces,
+# coin rows, collider rings, route lengths): written here only when the bake
+# follows at once (--unbaked), so running this script alone never strips them.
+BAKED_FOLDERS = ("Levels/", "TutorialLevels/", "CPILevels/")
+BAKED_FILES = ("Prefabs/Player.json", "Scenes/Main.json", "Prefabs/Weapons/Circular.json")
+write_baked = False
+left_to_bake = []
+
+
 def write(relative, doc):
+    if relative.startswith(BAKED_FOLDERS) or relative in BAKED_FILES:
+        if not write_baked:
+            left_to_bake.append(relative)
+            return
     path = os.path.join(ASSETS, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
@@ -1263,6 +1264,12 @@ def write(relative, doc):
 
 
 def main():
+    global write_baked
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--unbaked", action="store_true",
+                        help="also write the levels, player, main scene and circular weapon, unbaked: only for "
+                             "tools/game/build_levels.sh, which bakes them next")
+    write_baked = parser.parse_args().unbaked
     for name, colour in MATERIALS.items():
         shading = "Unlit" if name in ("Finish",) else "Lit"
         doc = {"shading": shading, "color": colour}
@@ -1282,6 +1289,9 @@ def main():
         write(f"Materials/World/{name}.json", doc)
     write("Scenes/Main.json", scene)
     write("Scenes/scenes.json", {"scenes": ["Assets/Scenes/Main"]})
+    if left_to_bake:
+        print(f"left {len(left_to_bake)} files to their bake (levels, player, main scene, circular weapon):"
+              " tools/game/build_levels.sh writes and bakes them")
 
 
 if __name__ == "__main__":

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """Writes the shop's content files: skin meshes and materials, the flying coin
-and key icons, the multiplier bar and its row, and the shop canvas (shop
-panel, victory panel with the gift box and the three prize groups, box panel,
-chest panel with nine gifts, key icons, coin counter).
+and key icons, the multiplier bar, and the shop canvas (shop panel, victory
+panel with the gift box and the three prize groups, box panel, chest panel
+with nine gifts, key icons, coin counter). The multiplier row is finished by
+the row tool, so its file is written by tools/shop/bake_multiplier_row.sh
+from `--unbaked-row`, never by this script alone.
 
 Pictures come from make_shop_pictures.py. The canvas is laid out for a
 1080 x 1920 portrait screen; buttons are at least 150 units tall and texts at
@@ -12,6 +14,7 @@ panel, coin text and canvas.
 
 Run from anywhere: python3 tools/shop/make_shop_content.py
 """
+import argparse
 import itertools
 import json
 import math
@@ -97,8 +100,8 @@ TIPS = [(4, 0.45, 0.09, 0.09), (3, 0.6, 0.12, 0.12), (8, 0.5, 0.08, 0.14), (4, 0
 class Tree:
     """Builds one template file; objects get ids, references are written by key."""
 
-    def __init__(self):
-        self.ids = itertools.count(1)
+    def __init__(self, first_id=1):
+        self.ids = itertools.count(first_id)
         self.keys = {}
 
     def node(self, key, name, components=(), children=(), **extra):
@@ -161,8 +164,10 @@ def button(t, key, name, label, size, pos, color, actions, anchor=(0.5, 0.5), ac
     ], [t.node(None, "Label", [rect(None, stretch=True), text(label, label_size)])], **({} if active else {"active": False}))
 
 
-def shop_canvas():
-    t = Tree()
+def shop_canvas(first_id=1):
+    """The shop canvas tree; its ids start at first_id, so a scene that embeds
+    it can keep them clear of its own."""
+    t = Tree(first_id)
     shop = lambda: t.ref("shop", "WeaponSelectManager")
     green, dark, gold, grey = rgb((60, 190, 90)), rgb((20, 24, 40), 0.97), rgb((250, 190, 40)), rgb((120, 120, 130))
 
@@ -410,17 +415,32 @@ def gradient_keys():
     return {"colors": [[tt] + rgb(c)[:3] for tt, c in stops], "alphas": [[0, 1], [1, 1]]}
 
 
-def multiplier_row(amount=6, size=2.0, step=0.5):
+def multiplier_row_fields(amount=6, size=2.0, step=0.5):
+    """The row's authored fields: its bar template, bar depth, bar count, the
+    multiplier step from bar to bar and the colour gradient. Levels copy them."""
+    return {"prefab": "Assets/Prefabs/World/MultiplierBar", "size": size, "amount": amount,
+            "multiplierIncrease": step, "colors": gradient_keys()}
+
+
+def multiplier_row():
     t = Tree()
-    # The bars themselves are made by the row tool: pellomar-edit on this file
-    # with validateColors and validate ticked (see docs/shop.md).
-    return t.resolve(t.node(None, "MultiplierRow", [
-        comp("CoinController", prefab="Assets/Prefabs/World/MultiplierBar", size=size, amount=amount,
-             multiplierIncrease=step, colors=gradient_keys()),
-    ]))
+    # The bars themselves are made by the row tool (pellomar-edit, see
+    # docs/shop.md), which is why main() leaves this file out.
+    return t.resolve(t.node(None, "MultiplierRow", [comp("CoinController", **multiplier_row_fields())]))
 
 
 def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--unbaked-row", metavar="FILE",
+                        help="write only the multiplier row, before the row tool bakes it, to FILE")
+    args = parser.parse_args()
+    if args.unbaked_row:
+        # The bake step's input: tools/shop/bake_multiplier_row.sh writes the
+        # finished row to assets/, so running this script alone never strips it.
+        with open(args.unbaked_row, "w") as f:
+            json.dump({"format": 1, "root": multiplier_row()}, f, indent=1)
+            f.write("\n")
+        return
     for i, (name, shaft, tip, grip) in enumerate(SKINS):
         write(f"Materials/Weapons/{name}Shaft.json", {"shading": "Lit", "color": rgb(shaft)})
         write(f"Materials/Weapons/{name}Tip.json", {"shading": "Lit", "color": rgb(tip)})
@@ -431,11 +451,9 @@ def main():
     write("Prefabs/UI/CoinIcon.json", {"format": 1, "root": icon("CoinIcon", "Coin", 80)})
     write("Prefabs/UI/KeyIcon.json", {"format": 1, "root": icon("KeyIcon", "Key", 110)})
     write("Prefabs/World/MultiplierBar.json", {"format": 1, "root": multiplier_bar()})
-    write("Prefabs/World/MultiplierRow.json", {"format": 1, "root": multiplier_row()})
     write("Prefabs/UI/ShopAndRewards.json", {"format": 1, "root": shop_canvas()})
-    print("now bake the bar row with the row tool (sample the colours, build, then colour the bars it made):\n"
-          "  pellomar-edit assets/Prefabs/World/MultiplierRow.json --set CoinController.validateColors=true"
-          " --set CoinController.validate=true --run CoinController.ColorRow")
+    print("the multiplier row (Prefabs/World/MultiplierRow.json) is written by its bake:"
+          " tools/shop/bake_multiplier_row.sh (tools/make_content.sh runs it)")
 
 
 if __name__ == "__main__":

@@ -164,24 +164,35 @@ FIELD = {"Straight": "straight", "Glass": "glass", "GlassRight": "glassRight", "
          "Smaller": "smaller"}
 
 
+def room_kinds():
+    """The room kinds as MapMaker's prefabList: each kind's size, folder and
+    the resource path of every piece. The level generator takes them from here
+    rather than from Kinds.json, so it does not depend on this script's output."""
+    kinds = []
+    for i in range(len(KINDS)):
+        folder, size, pieces = kind_pieces(i)
+        entry = {"size": size, "name": folder}
+        for name in pieces:
+            entry[FIELD[name]] = f"Assets/Prefabs/Track/{folder}/{name}"
+        kinds.append(entry)
+    return kinds
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--assets", default=os.path.join(here, "..", "..", "assets"))
     args = parser.parse_args()
     root = os.path.normpath(args.assets)
-    kinds = []
     for i in range(len(KINDS)):
-        folder, size, pieces = kind_pieces(i)
-        entry = {"size": size, "name": folder}
+        folder, _size, pieces = kind_pieces(i)
         for name, children in pieces.items():
             path = os.path.join(root, "Prefabs", "Track", folder, name + ".json")
             os.makedirs(os.path.dirname(path), exist_ok=True)
             with open(path, "w") as f:
                 json.dump(piece(name, children), f, indent=1)
                 f.write("\n")
-            entry[FIELD[name]] = f"Assets/Prefabs/Track/{folder}/{name}"
-        kinds.append(entry)
+    kinds = room_kinds()
     # The room kinds as a MapMaker's prefabList, so the tool reads them with
     # the content loader and its checks.
     with open(os.path.join(root, "Prefabs", "Track", "Kinds.json"), "w") as f:
