@@ -136,15 +136,18 @@ Pilot::Pilot(uint64_t seed, float skill)
 std::vector<Pilot::Shown> Pilot::ReadScreen(engine::World& world) {
   const engine::CanvasSystem* canvas = world.FindSystem<engine::CanvasSystem>();
   std::vector<Shown> shown;
+  std::vector<engine::Vec2> centres;
   for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) {
     if (!b->IsInteractable()) continue;
     Shown s;
     s.button = b;
     s.reading = ReadButton(*b);
-    // What a finger at its middle would press: a button under a backdrop is seen, not reached.
-    s.reachable = !canvas || canvas->ButtonAt(Centre(*b)) == b;
     shown.push_back(std::move(s));
+    centres.push_back(Centre(*b));
   }
+  // What a finger at its middle would press: a button under a backdrop is seen, not reached.
+  const std::vector<engine::Button*> under = canvas ? canvas->ButtonsAt(centres) : std::vector<engine::Button*>{};
+  for (size_t i = 0; i < shown.size(); ++i) shown[i].reachable = !canvas || under[i] == shown[i].button;
   // A close button on a panel of offers is the way to decline them.
   for (Shown& s : shown) {
     if (s.reading.role != ButtonRole::Close) continue;

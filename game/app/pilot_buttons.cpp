@@ -12,7 +12,10 @@ std::optional<engine::Vec3> Pilot::ButtonPoint(const engine::Vec3& at, const eng
   MapController* map = MapController::Main();
   if (!map) return std::nullopt;
   std::optional<engine::Vec3> best;
-  for (const TriggerLogic* trigger : map->GetComponentsInChildren<TriggerLogic>()) {
+  // The scene search is remembered between frames; the map's own walk is not.
+  const engine::Transform& mapTransform = map->transform();
+  for (const TriggerLogic* trigger : map->world().FindObjectsOfType<TriggerLogic>()) {
+    if (!trigger->transform().IsChildOf(&mapTransform)) continue;
     const ButtonController* button = trigger->GetComponentInParent<ButtonController>();
     if (button && button->pressed()) continue;  // already red
     const engine::Vec3 point = trigger->transform().position();
