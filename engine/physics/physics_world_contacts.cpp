@@ -195,6 +195,25 @@ void Impl::GatherContacts() {
 
 namespace {
 
+bool HearsStay(const Component& c, bool trigger) { return trigger ? c.hearsTriggerStay() : c.hearsCollisionStay(); }
+
+bool AnyHearsStay(const GameObject* go, bool trigger) {
+  if (!go) return false;
+  for (const auto& c : go->components())
+    if (HearsStay(*c, trigger)) return true;
+  return false;
+}
+
+// Whether a stay reaches anyone: most resting contacts (bricks on the
+// ground, limbs on limbs) have no stay handler on either side.
+bool StayIsHeard(const Event& e) {
+  for (const Collider* c : {e.a.get(), e.b.get()})
+    if (c && AnyHearsStay(&c->gameObject(), e.trigger)) return true;
+  for (const Rigidbody* b : {e.bodyA.get(), e.bodyB.get()})
+    if (b && AnyHearsStay(&b->gameObject(), e.trigger)) return true;
+  return false;
+}
+
 // Every component of an active object hears about its contacts, enabled or
 // not: the game's contact handlers count on it.
 template <class F>
@@ -202,11 +221,11 @@ void CallComponents(GameObject* go, const Event& e, F&& call) {
   if (!go) return;
   const Ref<GameObject> alive(go);
   for (size_t i = 0; alive && i < go->components().size(); ++i) {
-    if (!go->activeInHierarchy() || go->isDestroying()) return;
-    if (!e.a || !e.b) return;
     Component* c = go->components()[i].get();
     // Stays go only to the components that handle them: one call finds out.
-    if (e.type == EventType::Stay && !(e.trigger ? c->hearsTriggerStay() : c->hearsCollisionStay())) continue;
+    if (e.type == EventType::Stay && !HearsStay(*c, e.trigger)) continue;
+    if (!go->activeInHierarchy() || go->isDestroying()) return;
+    if (!e.a || !e.b) return;
     call(*c);
   }
 }
@@ -278,6 +297,7 @@ void Impl::Deliver() {
       Collider* b = e.b.get();
       if (!a || !b || !a->record_ || !b->record_) continue;
     }
+    if (e.type == EventType::Stay && !StayIsHeard(e)) continue;
     DeliverEvent(e);
   }
   if (--delivering == 0) graveyard.clear();
