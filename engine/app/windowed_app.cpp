@@ -116,9 +116,9 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
       }
       w.RunFrame(o.fixedFrameSeconds > 0.0f ? o.fixedFrameSeconds : real);
     }
-    if (ended) break;
-    ++frame;
-    if (o.frames > 0 && frame >= o.frames) {
+    if (!ended) ++frame;
+    // A run that ends from beforeFrame leaves its last picture as the screenshot.
+    if (ended || (o.frames > 0 && frame >= o.frames)) {
       if (shooting && !SaveScreenshot(w, o.screenshotPath, &error)) {
         log::Error("app: screenshot: {}", error);
         return 1;
@@ -127,9 +127,10 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
       break;
     }
     ctx->SwapBuffers();
-    // Honour the game's frame rate when the display does not pace us.
+    // Honour the game's frame rate when the display does not pace us; a
+    // picture drawn offscreen is shown to no one and runs flat out.
     const int target = w.time().targetFrameRate();
-    if (target > 0 && !co.vsync) {
+    if (target > 0 && !co.vsync && !shooting) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
       const double wait = 1.0 / target - spent;
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

@@ -30,7 +30,8 @@ struct WindowOptions {
   // False: the window's mouse, touch, keys and focus changes do not reach the
   // world (a replay feeds its own); closing the window still ends the run.
   bool liveInput = true;
-  // Called right before each frame runs; false ends the run.
+  // Called right before each frame runs; false ends the run (and writes the
+  // screenshot, if one is asked for, of the frame before).
   std::function<bool(World&)> beforeFrame;
   // The world to step each frame, when the game swaps worlds (loading a scene).
   std::function<World*()> currentWorld;

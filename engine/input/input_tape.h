@@ -23,8 +23,8 @@ struct InputEvent {
 
 class InputTape {
  public:
-  // A few million events: hours of play at a pointer move a frame.
-  static constexpr size_t kDefaultCap = 4'000'000;
+  // Hours of play at a pointer move a frame, in 40 MB at most.
+  static constexpr size_t kDefaultCap = 2'000'000;
 
   explicit InputTape(size_t cap = kDefaultCap) : cap_(cap) {}
 

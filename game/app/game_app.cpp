@@ -255,10 +255,20 @@ int GameApp::RunWindow(const GameOptions& options, ReplayPlayer* player, std::os
   window.fixedFrameSeconds = kFrame;
   window.keepToRealTime = options.screenshotFile.empty();
   window.liveInput = player == nullptr;
+  // The recorded pixels only mean the same places on a screen of the recorded size.
+  if (player) window.resizable = false;
+  bool screenChecked = false;
   Pilot pilot(options.seed, options.pilotSkill);
   LevelWatcher watcher;
   int won = 0, lost = 0;
   window.beforeFrame = [&](engine::World& w) {
+    if (player && !screenChecked) {
+      screenChecked = true;
+      if (w.screen().width != options.screenWidth || w.screen().height != options.screenHeight)
+        err << fmt::format("pellomar: the window draws {}x{} pixels, the replay was recorded on {}x{}; "
+                           "the run may differ (a headless replay keeps the recorded size)\n",
+                           w.screen().width, w.screen().height, options.screenWidth, options.screenHeight);
+    }
     if (player) {
       // A replay prints its level lines and ends where the recording did.
       if (std::optional<LevelResult> result = watcher.Update(w)) {

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 
 namespace integration_test {
@@ -149,6 +150,23 @@ TEST_F(ReplayRunTest, ReplaysAndOptionsThatCannotBePlayedAreRefusedAndTouchNothi
                                   In("anyway.db")}, *folder_);
   EXPECT_EQ(anyway.exitCode, 0) << anyway.err;
   EXPECT_NE(anyway.err.find("may differ"), std::string::npos) << anyway.err;
+}
+
+TEST_F(ReplayRunTest, AWindowedRecordingPlaysBackToTheSamePicture) {
+  // Drawn offscreen: the pilot taps start and drags the pole within these frames.
+  const GameRun recorded = RunGame({"--autoplay", "--screenshot", In("recorded.png"), "--frames", "120", "--save",
+                                    In("window.db"), "--record", In("window.json")},
+                                   *folder_);
+  ASSERT_EQ(recorded.exitCode, 0) << recorded.err;
+  const GameRun played = RunGame({"--replay", In("window.json"), "--screenshot", In("played.png")}, *folder_);
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  auto bytes = [](const std::string& file) {
+    std::ifstream f(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  };
+  const std::string picture = bytes(In("recorded.png"));
+  ASSERT_FALSE(picture.empty());
+  EXPECT_TRUE(picture == bytes(In("played.png"))) << "the replayed picture differs from the recorded one";
 }
 
 TEST_F(ReplayRunTest, TheTesterPanelSavesTheSessionNextToTheSave) {
