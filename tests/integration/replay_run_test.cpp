@@ -145,6 +145,13 @@ TEST_F(ReplayRunTest, ReplaysAndOptionsThatCannotBePlayedAreRefusedAndTouchNothi
   }
   EXPECT_FALSE(std::filesystem::exists(In("again.json")));
 
+  // A recording that cannot be written fails the run, saying where.
+  const std::string nowhere = RecordingPath() + "/inside_a_file.json";
+  const GameRun unwritten = RunGame({"--headless", "--frames", "2", "--save", In("unwritten.db"), "--record", nowhere},
+                                    *folder_);
+  EXPECT_EQ(unwritten.exitCode, 1);
+  EXPECT_NE(unwritten.err.find("--record " + nowhere), std::string::npos) << unwritten.err;
+
   // The override plays it, saying that it may differ.
   const GameRun anyway = RunGame({"--headless", "--replay", otherVersion, "--replay-any-version", "--save",
                                   In("anyway.db")}, *folder_);
