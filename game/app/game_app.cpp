@@ -15,10 +15,10 @@
 #include "game/app/pilot.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
-#include "game/report/play_counter.h"
 #include "game/replay/replay.h"
 #include "game/replay/replay_player.h"
 #include "game/replay/session_recorder.h"
+#include "game/report/play_counter.h"
 #include "game/report/play_report.h"
 #include "game/shared/content_types.h"
 #include "game/shop/weapon_select_manager.h"
@@ -35,8 +35,9 @@
 #include <optional>
 #include <ostream>
 #include <thread>
-#include <unistd.h>
 #include <vector>
+
+#include <unistd.h>
 
 namespace game {
 
