@@ -171,6 +171,11 @@ bool ReplayFromText(const std::string& text, Replay* out, std::string* error) {
       !Field(j, "pilotSkill", &r.pilotSkill, error) || !Field(j, "levels", &r.levels, error) ||
       !Field(j, "frames", &r.frames, error) || !Field(j, "events", &events, error))
     return false;
+  for (const char* whole : {"seed", "frames"})
+    if (!j[whole].is_number_unsigned()) {
+      *error = fmt::format("\"{}\" must be a whole number from 0", whole);
+      return false;
+    }
   r.startSave = std::move(save);
   if (screen.size() != 2 || screen[0] < 16 || screen[1] < 16 || screen[0] > 8192 || screen[1] > 8192) {
     *error = "\"screen\" must be [width, height], each from 16 to 8192";

@@ -136,6 +136,8 @@ TEST(ReplayFile, DamagedTextIsRefusedWithTheReason) {
       {replaced("\"40 r\"", "\"501 r\""), "out of order"},
       {replaced("\"tuning\":\"", "\"tuning\":[\""), "not JSON"},
       {replaced("\"levels\":3", "\"levels\":-1"), "\"levels\" is negative"},
+      {replaced("\"frames\":500", "\"frames\":-1"), "\"frames\" must be a whole number"},
+      {replaced("\"seed\":12345678901234", "\"seed\":1.5"), "\"seed\" must be a whole number"},
   };
   for (const Case& c : cases) {
     game::Replay back;
