@@ -31,6 +31,7 @@ class SqliteStore final : public KeyValueStore {
   std::optional<int32_t> GetInt(std::string_view key) const override;
   void SetInt(std::string_view key, int32_t value) override;
   void DeleteAll() override;
+  std::map<std::string, int32_t, std::less<>> Values() const override { return values_; }
   void BeginBatch() override;
   void CommitBatch() override;
   int batchDepth() const override { return batchDepth_; }

@@ -33,6 +33,14 @@ Vec2 SdlEventPump::FromTouch(World& w, float fx, float fy) {
 
 void SdlEventPump::Handle(World& w, const SDL_Event& e) {
   Input& in = w.input();
+  if (!liveInput_) {
+    switch (e.type) {
+      case SDL_MOUSEBUTTONDOWN: case SDL_MOUSEBUTTONUP: case SDL_MOUSEMOTION:
+      case SDL_FINGERDOWN: case SDL_FINGERMOTION: case SDL_FINGERUP:
+      case SDL_KEYDOWN: case SDL_KEYUP: return;
+      default: break;
+    }
+  }
   switch (e.type) {
     case SDL_QUIT: quit_ = true; break;
     case SDL_WINDOWEVENT:

@@ -19,6 +19,8 @@ class SdlEventPump {
   bool quit() const { return quit_; }
   bool paused() const { return paused_; }
   bool resized() const { return resized_; }
+  // Off: pointer and key events are dropped instead of reaching the world.
+  void SetLiveInput(bool on) { liveInput_ = on; }
   void ClearResized() { resized_ = false; }
 
   // Window coordinates (y down, in window points) to screen pixels with the
@@ -30,6 +32,7 @@ class SdlEventPump {
  private:
   SDL_Window* window_;
   bool quit_ = false, paused_ = false, resized_ = false;
+  bool liveInput_ = true;
   bool touching_ = false;  // the primary finger is down
   SDL_FingerID finger_ = 0;
 };

@@ -9,6 +9,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 namespace engine::app {
@@ -59,11 +61,15 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
   };
 
   SdlEventPump pump(ctx->window());
+  pump.SetLiveInput(o.liveInput);
   World* prepared = nullptr;
   Uint64 last = SDL_GetPerformanceCounter();
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   int frame = 0;
   bool inBackground = false;
+  // Real time not yet stepped, when fixed frames keep to the clock.
+  float behind = 0.0f;
+  constexpr float kMostStepsAPicture = 4.0f;
   while (!pump.quit()) {
     World& w = worldNow();
     if (&w != prepared || pump.resized()) {
@@ -76,7 +82,7 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
     if (pump.quit()) break;
     if (pump.paused() != inBackground) {
       inBackground = pump.paused();
-      w.NotifyApplicationPause(inBackground);
+      if (o.liveInput) w.NotifyApplicationPause(inBackground);
     }
     if (pump.paused() && !shooting && o.frames == 0) {
       // In the background: wait for the window to come back, then carry on
@@ -88,9 +94,31 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float real = static_cast<float>(static_cast<double>(now - last) / ticks);
     last = now;
-    w.RunFrame(o.fixedFrameSeconds > 0.0f ? o.fixedFrameSeconds : real);
-    ++frame;
-    if (o.frames > 0 && frame >= o.frames) {
+    int steps = 1;
+    if (o.fixedFrameSeconds > 0.0f && o.keepToRealTime) {
+      const float step = o.fixedFrameSeconds;
+      // A display at the step's own rate gives one step a picture, not a
+      // jittery 0 or 2 from the clock's noise.
+      behind += std::abs(real - step) < 0.1f * step ? step : real;
+      behind = std::min(behind, kMostStepsAPicture * step);
+      steps = static_cast<int>(behind / step);
+      behind -= static_cast<float>(steps) * step;
+      if (steps == 0) {
+        SDL_Delay(1);
+        continue;
+      }
+    }
+    bool ended = false;
+    for (int i = 0; i < steps && !ended; ++i) {
+      if (o.beforeFrame && !o.beforeFrame(w)) {
+        ended = true;
+        break;
+      }
+      w.RunFrame(o.fixedFrameSeconds > 0.0f ? o.fixedFrameSeconds : real);
+    }
+    if (!ended) ++frame;
+    // A run that ends from beforeFrame leaves its last picture as the screenshot.
+    if (ended || (o.frames > 0 && frame >= o.frames)) {
       if (shooting && !SaveScreenshot(w, o.screenshotPath, &error)) {
         log::Error("app: screenshot: {}", error);
         return 1;
@@ -99,9 +127,10 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
       break;
     }
     ctx->SwapBuffers();
-    // Honour the game's frame rate when the display does not pace us.
+    // Honour the game's frame rate when the display does not pace us; a
+    // picture drawn offscreen is shown to no one and runs flat out.
     const int target = w.time().targetFrameRate();
-    if (target > 0 && !co.vsync) {
+    if (target > 0 && !co.vsync && !shooting) {
       const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticks;
       const double wait = 1.0 / target - spent;
       if (wait > 0.001) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

@@ -23,6 +23,16 @@ struct WindowOptions {
   std::string screenshotPath;
   // Frames of this many seconds instead of real time, so runs repeat.
   float fixedFrameSeconds = 0.0f;
+  // With fixedFrameSeconds: as many fixed frames as real time calls for (a
+  // few at most per picture), so play keeps to the clock on any display and
+  // its frames still repeat; without it, one fixed frame per picture.
+  bool keepToRealTime = false;
+  // False: the window's mouse, touch, keys and focus changes do not reach the
+  // world (a replay feeds its own); closing the window still ends the run.
+  bool liveInput = true;
+  // Called right before each frame runs; false ends the run (and writes the
+  // screenshot, if one is asked for, of the frame before).
+  std::function<bool(World&)> beforeFrame;
   // The world to step each frame, when the game swaps worlds (loading a scene).
   std::function<World*()> currentWorld;
 };

@@ -3,6 +3,7 @@
 // pressed this frame, held, released this frame, and the position in pixels
 // with the origin at the bottom-left and y up. The application loop (or the
 // headless driver) queues events; BeginFrame turns them into this frame's state.
+#include "engine/input/input_tape.h"
 #include "engine/math/math.h"
 
 #include <array>
@@ -48,17 +49,32 @@ class Input {
   void QueuePointerUp(Vec2 pixels);
   void QueueKey(Key k, bool down);
   void BeginFrame();
+  // The world tells of the application going to the background and back, so
+  // a tape keeps that along with the input.
+  void NoteApplicationPause(bool paused);
+
+  // Frames begun so far: events queued now become input of frame frame()+1.
+  uint32_t frame() const { return frame_; }
+  // Everything queued from now on is also added to `tape` (null: nothing is).
+  void SetTape(InputTape* tape) { tape_ = tape; }
+  InputTape* tape() const { return tape_; }
 
  private:
   struct PointerEvent {
     enum Type { Down, Move, Up } type;
     Vec2 position;
   };
+  void Tape(InputEventType type, Vec2 position, int key = 0) {
+    if (tape_) tape_->Add({frame_, type, position, key});
+  }
+
   std::vector<PointerEvent> pointerEvents_;
   std::vector<std::pair<Key, bool>> keyEvents_;
   Vec2 position_{0, 0};
   bool held_ = false, pressedThisFrame_ = false, releasedThisFrame_ = false;
   bool pressOverUi_ = false;
+  uint32_t frame_ = 0;
+  InputTape* tape_ = nullptr;
   static constexpr size_t kKeys = static_cast<size_t>(Key::Count);
   std::array<bool, kKeys> keys_{}, keysDown_{}, keysUp_{};
 };

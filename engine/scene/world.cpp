@@ -244,6 +244,7 @@ void World::Dispatch(void (Behaviour::*callback)()) {
 }
 
 void World::NotifyApplicationPause(bool paused) {
+  input_.NoteApplicationPause(paused);
   const size_t n = behaviours_.size();
   for (size_t i = 0; i < n; ++i)
     if (Behaviour* b = behaviours_[i]; b && b->started_) b->OnApplicationPause(paused);

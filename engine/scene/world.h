@@ -35,6 +35,7 @@ class World {
 
   Time& time() { return time_; }
   Input& input() { return input_; }
+  const Input& input() const { return input_; }
   Screen& screen() { return screen_; }
   RoutineScheduler& routines() { return routines_; }
   SceneSettings& settings() { return settings_; }

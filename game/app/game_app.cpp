@@ -15,6 +15,9 @@
 #include "game/app/pilot.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
+#include "game/replay/replay.h"
+#include "game/replay/replay_player.h"
+#include "game/replay/session_recorder.h"
 #include "game/report/play_counter.h"
 #include "game/report/play_report.h"
 #include "game/shared/content_types.h"
@@ -28,9 +31,13 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace game {
 
@@ -117,23 +124,58 @@ bool GameApp::LoadMainScene(engine::World& world, std::ostream& err) {
   return false;
 }
 
-int GameApp::Run(const GameOptions& options, std::ostream& out, std::ostream& err) {
+int GameApp::Run(const GameOptions& given, std::ostream& out, std::ostream& err) {
+  GameOptions options = given;
+  Replay replay;
+  // A replay runs on a save and tuning file of its own, removed at the end.
+  std::string scratch;
+  if (!given.replayFile.empty()) {
+    scratch = (std::filesystem::temp_directory_path() / fmt::format("pellomar-replay-{}", getpid())).string();
+    if (!PrepareReplay(given, &replay, &options, scratch, err)) {
+      std::error_code ec;
+      std::filesystem::remove_all(scratch, ec);
+      return 2;
+    }
+  }
   const bool headless = options.headless && options.screenshotFile.empty();
   // Headless runs have no sound device to wait for.
   if (headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  if (!options.replayFile.empty() && !RestoreStartSave(replay, options.saveFile, err)) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    return 1;
+  }
   ResetSharedState();
   OpenServices(options, headless);
-  const int code = headless ? RunHeadless(options, out, err) : RunWindow(options, err);
+  int code = 0;
+  {
+    SessionRecorder recorder(StartOfRun(options));
+    std::optional<ReplayPlayer> player;
+    if (!options.replayFile.empty()) player.emplace(replay);
+    ReplayPlayer* feed = player ? &*player : nullptr;
+    code = headless ? RunHeadless(options, feed, out, err) : RunWindow(options, feed, out, err);
+    // A run that failed is recorded too: that is the run a bug report needs.
+    if (!options.recordFile.empty() && !WriteRecording(options, err) && code == 0) code = 1;
+  }
   services::Services::Close();
+  if (!scratch.empty()) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+  }
   return code;
 }
 
-int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ostream& err) {
+int GameApp::RunHeadless(const GameOptions& options, ReplayPlayer* player, std::ostream& out, std::ostream& err) {
   engine::HeadlessDriver driver(options.seed, options.screenWidth, options.screenHeight);
   engine::World& world = driver.world();
+  const SessionRecorder::Scope recording(world);
   if (!LoadMainScene(world, err)) return 1;
-  if (!options.testerScript.empty()) {
+  auto step = [&] {
+    if (player) player->Feed(world);
     driver.Step(kFrame);
+  };
+  if (!options.testerScript.empty()) {
+    step();
     if (!RunTesterScript(world, options.testerScript, err)) return 2;
   }
 
@@ -157,7 +199,7 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
   double simulated = 0.0;
   for (;;) {
     if (options.autoplay) pilot.Update(world, kFrame);
-    driver.Step(kFrame);
+    step();
     ++frames;
     simulated += kFrame;
     if (std::optional<LevelResult> result = watcher.Update(world)) {
@@ -166,12 +208,13 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
       out << FormatLevelLine(*result) << "\n" << std::flush;
       if (options.levels > 0 && won + lost >= options.levels) break;
     }
+    if (player && player->Done(world)) break;
     if (!GameplayManager::levelLoadProblem.empty()) {
       err << "pellomar: " << GameplayManager::levelLoadProblem << "\n";
       return finish(1);
     }
     if (trace && frames % 15 == 0) TraceLine(world, pilot, err);
-    if (!options.autoplay && frames >= options.frames) break;
+    if (!options.autoplay && !player && frames >= options.frames) break;
     if (watcher.HasLevel() && watcher.SecondsInLevel(world) > kLevelTimeLimit) {
       err << fmt::format("pellomar: the level on show did not end within {:.0f} s of game time (pilot: {})\n",
                          kLevelTimeLimit, pilot.lastAction());
@@ -191,13 +234,15 @@ int GameApp::RunHeadless(const GameOptions& options, std::ostream& out, std::ost
   return finish(0);
 }
 
-int GameApp::RunWindow(const GameOptions& options, std::ostream& err) {
+int GameApp::RunWindow(const GameOptions& options, ReplayPlayer* player, std::ostream& out, std::ostream& err) {
   auto world = std::make_unique<engine::World>();
   engine::Random::Global().Seed(options.seed);
   world->screen().width = options.screenWidth;
   world->screen().height = options.screenHeight;
+  const SessionRecorder::Scope recording(*world);
   if (!LoadMainScene(*world, err)) return 1;
   if (!options.testerScript.empty()) {
+    if (player) player->Feed(*world);
     world->RunFrame(kFrame);
     if (!RunTesterScript(*world, options.testerScript, err)) return 2;
   }
@@ -206,18 +251,42 @@ int GameApp::RunWindow(const GameOptions& options, std::ostream& err) {
   window.height = options.screenHeight;
   window.frames = options.screenshotFile.empty() ? 0 : options.frames;
   window.screenshotPath = options.screenshotFile;
-  if (!options.screenshotFile.empty()) window.fixedFrameSeconds = kFrame;
+  // Fixed frames, as headless runs step, so a recording's frames line up when
+  // it is played again; in play they keep to the clock.
+  window.fixedFrameSeconds = kFrame;
+  window.keepToRealTime = options.screenshotFile.empty();
+  window.liveInput = player == nullptr;
+  // The recorded pixels only mean the same places on a screen of the recorded size.
+  if (player) window.resizable = false;
+  bool screenChecked = false;
   Pilot pilot(options.seed, options.pilotSkill);
-  engine::World* w = world.get();
-  if (options.autoplay) {
-    // The window loop asks for its world once a frame, before the frame runs:
-    // the pilot gets its look at the screen there.
-    window.currentWorld = [&pilot, w]() {
-      pilot.Update(*w, w->time().unscaledDeltaTime() > 0.0f ? w->time().unscaledDeltaTime() : kFrame);
-      return w;
-    };
-  }
-  return engine::app::RunWindowed(*world, window);
+  LevelWatcher watcher;
+  int won = 0, lost = 0;
+  window.beforeFrame = [&](engine::World& w) {
+    if (player && !screenChecked) {
+      screenChecked = true;
+      if (w.screen().width != options.screenWidth || w.screen().height != options.screenHeight)
+        err << fmt::format("pellomar: the window draws {}x{} pixels, the replay was recorded on {}x{}; "
+                           "the run may differ (a headless replay keeps the recorded size)\n",
+                           w.screen().width, w.screen().height, options.screenWidth, options.screenHeight);
+    }
+    if (player) {
+      // A replay prints its level lines and ends where the recording did.
+      if (std::optional<LevelResult> result = watcher.Update(w)) {
+        (result->won ? won : lost) += 1;
+        out << FormatLevelLine(*result) << "\n" << std::flush;
+        if (options.levels > 0 && won + lost >= options.levels) return false;
+      }
+      if (player->Done(w)) return false;
+      player->Feed(w);
+    }
+    // The pilot gets its look at the screen right before each frame.
+    if (options.autoplay) pilot.Update(w, kFrame);
+    return true;
+  };
+  const int code = engine::app::RunWindowed(*world, window);
+  if (player) out << FormatSummaryLine(won, lost) << "\n";
+  return code;
 }
 
 }  // namespace game

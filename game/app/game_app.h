@@ -16,6 +16,9 @@ class World;
 
 namespace game {
 
+class ReplayPlayer;
+struct Replay;
+
 // One level played from its placing to the next level's placing.
 struct LevelResult {
   int shownNumber = 1;  // saved level + 1, as the level text shows it
@@ -51,8 +54,24 @@ class GameApp {
   static bool RunTesterScript(engine::World& world, const std::string& script, std::ostream& err);
 
  private:
-  static int RunHeadless(const GameOptions& options, std::ostream& out, std::ostream& err);
-  static int RunWindow(const GameOptions& options, std::ostream& err);
+  // `player`: a replay's input in place of the pilot's; null for none.
+  static int RunHeadless(const GameOptions& options, ReplayPlayer* player, std::ostream& out, std::ostream& err);
+  static int RunWindow(const GameOptions& options, ReplayPlayer* player, std::ostream& out, std::ostream& err);
+
+  // --- replays (game_app_replay.cpp) ---
+  // Reads and checks --replay's file and turns it into the options of the run
+  // that plays it: the recorded seed, screen, staging and stop, the recorded
+  // tuning in `scratch`, and the save in `scratch` unless --save names one.
+  // False (the reason on `err`) for a file that cannot be played.
+  static bool PrepareReplay(const GameOptions& given, Replay* replay, GameOptions* run,
+                            const std::string& scratch, std::ostream& err);
+  // Makes `saveFile` the save as the recording started: every key of the
+  // replay, nothing else. False (the reason on `err`) if it cannot be written.
+  static bool RestoreStartSave(const Replay& replay, const std::string& saveFile, std::ostream& err);
+  // What a recording of this run starts from, read from the open services.
+  static Replay StartOfRun(const GameOptions& options);
+  // --record: writes the run's replay; false (the reason on `err`) if it could not.
+  static bool WriteRecording(const GameOptions& options, std::ostream& err);
 };
 
 }  // namespace game

@@ -85,6 +85,24 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
             return ParseTesterScript(script, &steps, &error) ? std::string() : error;
           },
           "SCRIPT"));
+  CLI::Option* record = app.add_option("--record", o.recordFile,
+                                       "Write a replay of the run (start, settings and every input) to FILE when it ends")
+                            ->check(CLI::Validator(
+                                [](std::string& path) {
+                                  return path.empty() ? std::string("the replay file name is empty") : std::string();
+                                },
+                                "FILE"));
+  CLI::Option* replay = app.add_option("--replay", o.replayFile,
+                                       "Play a recorded replay (headless or in a window) and print its level lines")
+                            ->check(CLI::ExistingFile);
+  app.add_flag("--replay-any-version", o.replayAnyVersion,
+               "With --replay: play a replay recorded on another version (it may not show the same run)")
+      ->needs(replay);
+  record->excludes(replay);
+  // A replay brings its own seed, screen, tuning, staging and input.
+  for (const char* own : {"--autoplay", "--seed", "--screen", "--tuning", "--pilot-skill", "--levels", "--frames",
+                          "--tester"})
+    replay->excludes(app.get_option(own));
   app.add_option("--validate", o.validateFiles, "Check content files; prints ok or one line per problem")
       ->expected(1, -1);
   try {

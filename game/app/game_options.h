@@ -31,6 +31,12 @@ struct GameOptions {
   std::string reportFile;
   // Tester panel operations run once the main scene is up ("SetLevel 3; SetWeapon 6").
   std::string testerScript;
+  // Where the run's replay is written when it ends; empty: none.
+  std::string recordFile;
+  // A replay to play instead of the pilot or the player's input; empty: none.
+  std::string replayFile;
+  // Play a replay recorded on another game version anyway (it may drift).
+  bool replayAnyVersion = false;
 };
 
 // What to do after parsing: run the game, or leave with this exit code (help

@@ -42,6 +42,7 @@ void BruskPanelController::VisitFields(engine::FieldVisitor& v) {
   v.Field("roofIsGlassToggle", roofIsGlassToggle);
   v.Field("destroyWallToggle", destroyWallToggle);
   v.Field("canDropObjectsToggle", canDropObjectsToggle);
+  v.Field("replayNote", replayNote);
 }
 
 void BruskPanelController::Refuse(std::string line) {

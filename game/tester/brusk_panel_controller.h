@@ -51,6 +51,8 @@ class BruskPanelController : public engine::Behaviour {
   engine::Ref<engine::GameObject> roofIsGlassToggle;
   engine::Ref<engine::GameObject> destroyWallToggle;
   engine::Ref<engine::GameObject> canDropObjectsToggle;
+  // A label that tells where the latest replay was saved.
+  engine::Ref<engine::GameObject> replayNote;
 
   void Awake() override;
   void VisitFields(engine::FieldVisitor& v) override;
@@ -78,6 +80,10 @@ class BruskPanelController : public engine::Behaviour {
   void SetTutorialLevel(int lvl);
   void SetLevel(int lvl);
   void SetOtherLevel(int lvl);
+
+  // --- replays (tester_replay.cpp) ---
+  // Writes the session so far as a replay into the data folder and shows where.
+  void OnPressSaveReplay();
 
   // Why the latest operation changed nothing (a number out of range, a
   // missing manager), or empty when it went through. The command line's

@@ -37,6 +37,7 @@ void RegisterTesterComponents() {
   MethodRegistry::Add<Panel>("SetTutorialLevel", &Panel::SetTutorialLevel);
   MethodRegistry::Add<Panel>("SetLevel", &Panel::SetLevel);
   MethodRegistry::Add<Panel>("SetOtherLevel", &Panel::SetOtherLevel);
+  MethodRegistry::Add<Panel>("OnPressSaveReplay", &Panel::OnPressSaveReplay);
   MethodRegistry::Add<SetLevelButton>("SetLevel", &SetLevelButton::SetLevel);
   MethodRegistry::Add<ResetButton>("ResetScene", &ResetButton::ResetScene);
   MethodRegistry::Add<TesterPanelOpener>("Tap", &TesterPanelOpener::Tap);

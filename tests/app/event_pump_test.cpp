@@ -124,3 +124,24 @@ TEST_F(PumpFixture, KeysQuitAndPause) {
   Send(quit);
   EXPECT_TRUE(pump->quit());
 }
+
+TEST_F(PumpFixture, WithoutLiveInputOnlyTheWindowsOwnEventsCount) {
+  // A replay feeds the world itself: the mouse, fingers and keys must not join in.
+  pump->SetLiveInput(false);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_d;
+  for (const SDL_Event& e : {Mouse(SDL_MOUSEBUTTONDOWN, 10, 10), Mouse(SDL_MOUSEMOTION, 20, 20),
+                             Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f), key})
+    Send(e);
+  d.Step();
+  EXPECT_FALSE(d.world().input().GetMouseButton(0));
+  EXPECT_EQ(d.world().input().mousePosition(), Vec2(0, 0));
+  EXPECT_FALSE(d.world().input().GetKey(Key::D));
+  Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+  EXPECT_TRUE(pump->paused());
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  Send(quit);
+  EXPECT_TRUE(pump->quit());
+}

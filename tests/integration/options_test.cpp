@@ -46,6 +46,40 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_DOUBLE_EQ(p.options.speed, 2.5);
 }
 
+TEST(Options, AReplayBringsItsOwnRunSoTheOptionsItDecidesAreRefusedWithIt) {
+  // Any file that exists will do: the parser only checks that it is there.
+  const std::string file = std::string(PELLOMAR_SOURCE_DIR) + "/README.md";
+  game::ParsedOptions p = Parse({"--headless", "--replay", file, "--replay-any-version", "--save", "s.db"});
+  ASSERT_TRUE(p.run);
+  EXPECT_EQ(p.options.replayFile, file);
+  EXPECT_TRUE(p.options.replayAnyVersion);
+  p = Parse({"--headless", "--autoplay", "--record", "r.json"});
+  ASSERT_TRUE(p.run);
+  EXPECT_EQ(p.options.recordFile, "r.json");
+
+  const std::vector<std::vector<std::string>> refused = {
+      {"--replay", file, "--record", "r.json"},  {"--replay", file, "--autoplay"},
+      {"--replay", file, "--seed", "2"},         {"--replay", file, "--screen", "720x1280"},
+      {"--replay", file, "--tuning", file},      {"--replay", file, "--pilot-skill", "0.5"},
+      {"--replay", file, "--levels", "3"},       {"--replay", file, "--frames", "10"},
+      {"--replay", file, "--tester", "SetLevel 1"}, {"--replay-any-version"},
+      {"--replay", "/no/such/replay.json"},      {"--record", ""},
+  };
+  for (const std::vector<std::string>& args : refused) {
+    std::vector<std::string> all{"pellomar", "--headless"};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<const char*> argv;
+    for (const std::string& a : all) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    const game::ParsedOptions q = game::ParseGameOptions(static_cast<int>(argv.size()), argv.data(), out, err);
+    EXPECT_FALSE(q.run) << args[0] << " " << args.back();
+    EXPECT_EQ(q.exitCode, 2) << args.back();
+    // The reason names the option at fault.
+    const std::string& named = args.size() > 2 ? args[2] : args[0];
+    EXPECT_NE(err.str().find(named), std::string::npos) << err.str();
+  }
+}
+
 TEST(Options, HelpLeavesWithZero) {
   const game::ParsedOptions p = Parse({"--help"});
   EXPECT_FALSE(p.run);

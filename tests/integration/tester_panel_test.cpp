@@ -5,10 +5,12 @@
 #include "engine/app/headless_driver.h"
 #include "engine/scene/world.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/app/game_app.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/monetisation/banner_frame.h"
 #include "game/player/player_controller.h"
+#include "game/replay/session_recorder.h"
 #include "game/shop/weapon_select_manager.h"
 #include "game/tester/brusk_panel_controller.h"
 #include "game/tester/tester_panel_opener.h"
@@ -271,6 +273,35 @@ TEST_F(TesterPanel, AResetReturnsEverySwitchButTheKingpinsToItsDefault) {
   EXPECT_FALSE(BruskPanelController::canDestroyWall);
   EXPECT_TRUE(At("TesterCanvas/TesterPanel/Switches/ToggleCanPlayAds/Check")->activeSelf());
   BruskPanelController::kingpinEnemyIndex = 0;
+}
+
+TEST_F(TesterPanel, SaveReplayWritesTheSessionSoFarNextToTheSaveAndSaysWhere) {
+  game::Replay start;
+  start.version = "test";
+  game::SessionRecorder recorder(start);
+  recorder.Attach(driver_.world());
+  Load();
+  OpenPanel();
+  TapOn(PanelAt("Replay/SaveReplay"));
+  recorder.Detach();
+
+  const std::filesystem::path replays = folder_ / "replays";
+  ASSERT_TRUE(std::filesystem::is_directory(replays));
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::directory_iterator(replays)) files.push_back(entry.path());
+  ASSERT_EQ(files.size(), 1u);
+  game::Replay saved;
+  std::string error;
+  ASSERT_TRUE(game::ReadReplayFile(files[0], &saved, &error)) << error;
+  EXPECT_EQ(saved.version, "test");
+  // The five taps that opened the panel and the press on the button, each a press and a release.
+  const auto presses = std::count_if(saved.events.begin(), saved.events.end(), [](const engine::InputEvent& e) {
+    return e.type == engine::InputEventType::PointerDown;
+  });
+  EXPECT_EQ(presses, 6);
+  engine::GameObject* note = At(PanelAt("Replay/Label"));
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->GetComponent<engine::Text>()->text, "SAVED " + files[0].filename().string());
 }
 
 }  // namespace

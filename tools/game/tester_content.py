@@ -63,6 +63,15 @@ def _picker_row(g, ids, name, title, y, labels, action, width=130, step=145, x0=
     return row, buttons
 
 
+def _replay_row(g, ids, me, y):
+    """The "save replay" button, and the label that says where the file went."""
+    button = g.button(ids, "SaveReplay", "SAVE REPLAY", (340, ROW_HEIGHT), (-350, 0), g.rgb((40, 120, 170)),
+                      [(me, "OnPressSaveReplay", None)], label_size=34)
+    note = _label(g, ids, "", 30, (180, 0), width=640)
+    row = g.obj(ids, "Replay", [g.rect((1060, ROW_HEIGHT), (0, y))], [button, note])
+    return row, note["id"]
+
+
 def tester_canvas(g, ids, objects):
     by_name = {o["name"]: o for o in objects}
     hud, shop = by_name["Canvas"], by_name["ShopAndRewards"]
@@ -162,6 +171,12 @@ def tester_canvas(g, ids, objects):
                                        "method": "Tap"}]),
             g.comp("TesterPanelOpener", taps=5, withinSeconds=2.0,
                    onOpen=[{"target": panel_id, "method": "SetActive", "argument": True}])]})
+
+    # Made last, so the scene's other objects keep their ids.
+    replay_row, replay_note = _replay_row(g, ids, me, y)
+    _slice_pictures(g, replay_row)
+    panel["children"].append(replay_row)
+    g.component_of(canvas, "BruskPanelController")["fields"]["replayNote"] = replay_note
     return canvas
 
 
