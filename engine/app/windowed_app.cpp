@@ -1,5 +1,6 @@
 #include "engine/app/windowed_app.h"
 
+#include "engine/app/frame_stats_overlay.h"
 #include "engine/app/sdl_event_pump.h"
 
 #include "engine/log/log.h"
@@ -64,6 +65,7 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
   const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
   int frame = 0;
   bool inBackground = false;
+  FrameStatsOverlay stats;
   while (!pump.quit()) {
     World& w = worldNow();
     if (&w != prepared || pump.resized()) {
@@ -72,7 +74,10 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
       pump.ClearResized();
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) pump.Handle(w, e);
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) stats.Toggle();
+      pump.Handle(w, e);
+    }
     if (pump.quit()) break;
     if (pump.paused() != inBackground) {
       inBackground = pump.paused();
@@ -88,7 +93,10 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float real = static_cast<float>(static_cast<double>(now - last) / ticks);
     last = now;
+    stats.NoteFrame(real);
+    stats.Attach(w);
     w.RunFrame(o.fixedFrameSeconds > 0.0f ? o.fixedFrameSeconds : real);
+    stats.Detach();
     ++frame;
     if (o.frames > 0 && frame >= o.frames) {
       if (shooting && !SaveScreenshot(w, o.screenshotPath, &error)) {
