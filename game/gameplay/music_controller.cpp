@@ -24,7 +24,7 @@ void MusicController::VisitFields(engine::FieldVisitor& v) {
   v.Field("musicVolume", musicVolume);
 }
 
-engine::MusicPlayer& MusicController::player() const { return player_ ? *player_ : engine::MusicPlayer::Main(); }
+engine::MusicPlayer& MusicController::player() { return engine::MusicPlayer::Main(); }
 
 void MusicController::Awake() {
   Singleton<MusicController>::Store(this);

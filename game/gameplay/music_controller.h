@@ -49,14 +49,12 @@ class MusicController : public engine::Behaviour {
   const std::shared_ptr<engine::MusicClip>& WantedTrack();
   // The zone loop for a zone index, wrapping past the last; the menu loop when there are none.
   const std::shared_ptr<engine::MusicClip>& ZoneTrack(int zone) const;
-  // The player driven: the game's own unless a test gives another.
-  engine::MusicPlayer& player() const;
-  void UsePlayer(engine::MusicPlayer* player) { player_ = player; }
+  // The game's music player, which outlives scenes.
+  static engine::MusicPlayer& player();
 
  private:
   void PlaySting(const engine::AssetRef<engine::MusicClip>& sting);
 
-  engine::MusicPlayer* player_ = nullptr;
   bool inBackground_ = false;
   bool won_ = false;      // the level was won: its end plays the menu loop
   bool wasInRun_ = false;

@@ -2,6 +2,7 @@
 // switches and the controls that reach them, the loops the play picks (menu,
 // zone, the stings at a level's end), the music pausing with the game, and
 // both switches kept across a restart of the game on the same save.
+#include "engine/assets/scene_loader.h"
 #include "engine/audio/music_player.h"
 #include "engine/ui/button.h"
 #include "game/app/game_app.h"
@@ -104,6 +105,27 @@ TEST_F(MusicTest, ThePlayPicksTheLoopsPlaysTheStingsAndTheMusicPausesWithTheGame
   driver_.StepSeconds(2.0f * controller->fadeSeconds + 0.1f);
   EXPECT_EQ(music().track(), controller->menuTrack.asset);
   EXPECT_EQ(game::PlayCounter::ValueOf("music.started"), 3);
+}
+
+TEST_F(MusicTest, TheMusicFadesAcrossASceneLoadInsteadOfCuttingOff) {
+  Load();
+  game::GameplayManager::Main()->BeginGameplay();
+  ASSERT_TRUE(driver_.StepUntil([] { return game::PauseMenu::InPlay(); }, 3.0f));
+  driver_.StepSeconds(2.0f * game::MusicController::Main()->fadeSeconds + 0.1f);
+  const auto zone = music().track();
+  ASSERT_NE(zone, game::MusicController::Main()->menuTrack.asset);
+
+  engine::SceneLoader::LoadSceneWhileRunning(driver_.world(), driver_.world().settings().buildIndex);
+  driver_.Step();
+  driver_.Step();
+  game::MusicController* controller = game::MusicController::Main();
+  ASSERT_NE(controller, nullptr);
+  EXPECT_EQ(music().track(), zone) << "the loop of the level left goes on, fading out";
+  EXPECT_EQ(music().next(), controller->menuTrack.asset);
+  EXPECT_GT(music().level(), 0.5f);
+  driver_.StepSeconds(2.0f * controller->fadeSeconds + 0.1f);
+  EXPECT_EQ(music().track(), controller->menuTrack.asset);
+  EXPECT_FLOAT_EQ(music().volume(), 1.0f);
 }
 
 TEST_F(MusicTest, MusicAndSoundSwitchesAreObeyedAtOnceAndSurviveARestart) {
