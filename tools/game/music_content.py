@@ -25,6 +25,8 @@ def author(m, ids, objects):
     target = {"id": panel["id"], "component": "SettingsManager"}
     green, track = m.rgb((60, 190, 90)), m.rgb((70, 72, 86))
     m.set_rect(m.find_node(panel, "Title"), pos=(0, TITLE_ROW))
+    # Opaque: opened from the pause menu, the menu's title would show through the new top row.
+    m.component_of(panel, "Image")["fields"]["color"] = m.rgb((20, 24, 40))
     music_on = m.obj(ids, "MusicOn", [m.rect((180, 110), (270, SWITCH_ROW)), m.image("Panel", green)])
     music_switch = m.button(ids, "MusicSwitch", "ON", (180, 110), (270, SWITCH_ROW), m.rgb((0, 0, 0), 0.01),
                             [(target, "SetMusic", None)], label_size=50)
