@@ -1,5 +1,6 @@
 #include "engine/app/windowed_app.h"
 
+#include "engine/app/frame_stats_overlay.h"
 #include "engine/app/sdl_event_pump.h"
 
 #include "engine/log/log.h"
@@ -70,6 +71,7 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
   // Real time not yet stepped, when fixed frames keep to the clock.
   float behind = 0.0f;
   constexpr float kMostStepsAPicture = 4.0f;
+  FrameStatsOverlay stats;
   while (!pump.quit()) {
     World& w = worldNow();
     if (&w != prepared || pump.resized()) {
@@ -78,7 +80,10 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
       pump.ClearResized();
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) pump.Handle(w, e);
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) stats.Toggle();
+      pump.Handle(w, e);
+    }
     if (pump.quit()) break;
     if (pump.paused() != inBackground) {
       inBackground = pump.paused();
@@ -94,6 +99,7 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
     const Uint64 now = SDL_GetPerformanceCounter();
     const float real = static_cast<float>(static_cast<double>(now - last) / ticks);
     last = now;
+    stats.NoteFrame(real);
     int steps = 1;
     if (o.fixedFrameSeconds > 0.0f && o.keepToRealTime) {
       const float step = o.fixedFrameSeconds;
@@ -114,7 +120,9 @@ int RunWindowed(World& firstWorld, const WindowOptions& o) {
         ended = true;
         break;
       }
+      stats.Attach(w);
       w.RunFrame(o.fixedFrameSeconds > 0.0f ? o.fixedFrameSeconds : real);
+      stats.Detach();
     }
     if (!ended) ++frame;
     // A run that ends from beforeFrame leaves its last picture as the screenshot.

@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/music_clip.h"
 #include "engine/scene/component_registry.h"
 
 namespace engine {
@@ -11,6 +12,13 @@ void RegisterAudioComponents() {
                                        [](const std::filesystem::path& f, const std::string&, LoadErrors& e) {
                                          std::string error;
                                          auto clip = AudioClip::LoadWav(f.string(), &error);
+                                         if (!clip) e.Add(f.string(), "", error);
+                                         return clip;
+                                       });
+  Resources::RegisterLoader<MusicClip>("music", ".ogg",
+                                       [](const std::filesystem::path& f, const std::string&, LoadErrors& e) {
+                                         std::string error;
+                                         auto clip = MusicClip::Load(f.string(), &error);
                                          if (!clip) e.Add(f.string(), "", error);
                                          return clip;
                                        });

@@ -88,6 +88,9 @@ class PhysicsWorld final : public System {
   size_t colliderCount() const;
   size_t jointCount() const;
   uint64_t stepCount() const { return stepCount_; }
+  // Wall-clock seconds the last step took, for the frame-time overlay (read
+  // only for display: nothing in the simulation depends on it).
+  double lastStepSeconds() const { return lastStepSeconds_; }
   // Touching pairs (collisions and trigger overlaps) after the last step.
   size_t contactPairCount() const;
 
@@ -101,6 +104,7 @@ class PhysicsWorld final : public System {
   Vec3 gravity_{0.0f, -9.81f, 0.0f};
   bool queriesHitTriggers_ = true;
   uint64_t stepCount_ = 0;
+  double lastStepSeconds_ = 0;
   std::unique_ptr<physics_detail::Impl> impl_;
 };
 

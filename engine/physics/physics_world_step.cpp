@@ -1,6 +1,7 @@
 // PhysicsWorld facet: one fixed step, and the poses written back after it.
 #include "engine/physics/physics_impl.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace engine {
@@ -40,6 +41,7 @@ void Impl::WriteBack() {
 
 void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0.0f) || !std::isfinite(dt)) return;
+  const auto began = std::chrono::steady_clock::now();
   ++stepCount_;
   ++impl_->stepIndex;
   impl_->PrepareStep(dt);
@@ -49,6 +51,7 @@ void PhysicsWorld::FixedStep(float dt) {
   impl_->CheckJoints();
   impl_->GatherContacts();
   impl_->Deliver();
+  lastStepSeconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
 }  // namespace engine

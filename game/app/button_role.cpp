@@ -47,6 +47,7 @@ constexpr std::array kMethodRoles{
     MethodRole{"KeyGiftButton", "OnPress", ButtonRole::Gift},
     MethodRole{"SettingsManager", "SetHaptics", ButtonRole::Avoid},
     MethodRole{"SettingsManager", "SetSound", ButtonRole::Avoid},
+    MethodRole{"SettingsManager", "SetMusic", ButtonRole::Avoid},
     // The tester panel and its hidden way in are for staging, never for play.
     MethodRole{"TesterPanelOpener", "Tap", ButtonRole::Avoid},
     MethodRole{"SetLevelButton", "SetLevel", ButtonRole::Avoid},

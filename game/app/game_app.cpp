@@ -8,6 +8,7 @@
 #include "engine/assets/load_errors.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/audio/music_player.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/world.h"
@@ -59,6 +60,7 @@ void GameApp::ResetSharedState() {
   WeaponSelectManager::addKey = false;
   SaveLoad::ResetSharedState();
   PlayCounter::ResetAll();
+  engine::MusicPlayer::Main().Reset();  // a new game starts in silence
 }
 
 namespace {

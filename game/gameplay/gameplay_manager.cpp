@@ -6,6 +6,7 @@
 #include "engine/log/log.h"
 #include "engine/scene/world.h"
 #include "game/gameplay/information_controller.h"
+#include "game/gameplay/music_controller.h"
 #include "game/gameplay/save_load.h"
 #include "game/monetisation/banner_frame.h"
 #include "game/gameplay/tutorial_power_up_controller.h"
@@ -195,6 +196,7 @@ void GameplayManager::Finish() {
     case 9: services::Services::GetAttribution().TrackEvent("p4rx8c"); break;
     default: break;
   }
+  if (MusicController* music = MusicController::Main()) music->PlayVictorySting();
   if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->Victory();
 }
 
@@ -237,6 +239,7 @@ void GameplayManager::Defeat(bool loadMap) {
 void GameplayManager::Death() {
   StopRoutine(deathReportRoutine);
   deathReportRoutine = StartRoutine(DeathReport());
+  if (MusicController* music = MusicController::Main()) music->PlayDefeatSting();
   if (WeaponSelectManager* shop = WeaponSelectManager::Main()) shop->Defeat();
 }
 

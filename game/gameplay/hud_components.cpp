@@ -8,6 +8,7 @@
 #include "game/gameplay/charge_gauge.h"
 #include "game/gameplay/fall_controller.h"
 #include "game/gameplay/information_controller.h"
+#include "game/gameplay/music_controller.h"
 #include "game/gameplay/pause_menu.h"
 #include "game/gameplay/power_up_tutorial.h"
 #include "game/gameplay/refused_tap_toast.h"
@@ -31,6 +32,7 @@ void RegisterHudComponents() {
   ComponentRegistry::Register<VictorySummary>();
   ComponentRegistry::Register<RefusedTapToast>();
   ComponentRegistry::Register<PauseMenu>();
+  ComponentRegistry::Register<MusicController>();
 
   MethodRegistry::Add<InformationController>("Set", &InformationController::Set);
   MethodRegistry::Add<PauseMenu>("Pause", &PauseMenu::Pause);
@@ -39,6 +41,7 @@ void RegisterHudComponents() {
   MethodRegistry::Add<PauseMenu>("OpenSettings", &PauseMenu::OpenSettings);
   MethodRegistry::Add<SettingsManager>("SetHaptics", &SettingsManager::SetHaptics);
   MethodRegistry::Add<SettingsManager>("SetSound", &SettingsManager::SetSound);
+  MethodRegistry::Add<SettingsManager>("SetMusic", &SettingsManager::SetMusic);
   MethodRegistry::Add<AudioManager>("PlayOnceGlass", &AudioManager::PlayOnceGlass);
   MethodRegistry::Add<AudioManager>("PlayOncePike", &AudioManager::PlayOncePike);
   MethodRegistry::Add<AudioManager>("PlayOnceCoin", &AudioManager::PlayOnceCoin);

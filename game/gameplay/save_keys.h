@@ -15,6 +15,7 @@ inline constexpr std::string_view kCoinSave = "CoinSave";
 inline constexpr std::string_view kNoAdsBought = "NoAdsBought";
 inline constexpr std::string_view kHapticSave = "HapticSave";
 inline constexpr std::string_view kSoundSave = "SoundSave";
+inline constexpr std::string_view kMusicSave = "MusicSave";
 inline constexpr std::string_view kSelectedWeapon = "SelectedWeapon";
 inline constexpr std::string_view kWeaponUnlocks = "WeaponUnlocks";  // flag list: + skin index
 inline constexpr std::string_view kNextUnlock = "NextUnlock";
@@ -35,13 +36,14 @@ struct SavedKey {
   int32_t lo, hi;
 };
 
-inline constexpr std::array<SavedKey, 11> kSavedKeys{{
+inline constexpr std::array<SavedKey, 12> kSavedKeys{{
     {kLevelSave, false, 0, "zero-based index of the current normal level", 0, kSaneCount},
     {kTutorialLevelSave, false, 0, "number of tutorial levels completed", 0, kSaneCount},
     {kCoinSave, false, 0, "the coin total", 0, INT32_MAX},
     {kNoAdsBought, false, 0, "1 once the no-ads purchase is owned", 0, 1},
     {kHapticSave, false, 0, "1 when haptics are switched off, 0 when on", 0, 1},
     {kSoundSave, false, 0, "1 when sound is switched off, 0 when on", 0, 1},
+    {kMusicSave, false, 0, "1 when music is switched off, 0 when on", 0, 1},
     {kSelectedWeapon, false, 0, "index of the selected weapon skin", 0, kSaneCount},
     {kWeaponUnlocks, true, 0, "1 when that weapon skin is unlocked; skin 0 starts unlocked", 0, 1},
     {kNextUnlock, false, 0, "skin the next gift unlocks; 0 is read as 1 by the shop", 0, kSaneCount},

@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "game/gameplay/audio_manager.h"
 #include "game/gameplay/gameplay_manager.h"
+#include "game/gameplay/music_controller.h"
 #include "game/gameplay/save_load.h"
 
 namespace game {
@@ -17,6 +18,11 @@ bool SoundOn() {
   const AudioManager* audio = AudioManager::Main();
   return audio && audio->audioEnabled;
 }
+
+bool MusicOn() {
+  const MusicController* music = MusicController::Main();
+  return music && music->musicEnabled;
+}
 }  // namespace
 
 void SettingsManager::VisitFields(engine::FieldVisitor& v) {
@@ -24,6 +30,8 @@ void SettingsManager::VisitFields(engine::FieldVisitor& v) {
   v.Field("hapticsState", hapticsState);
   v.Field("soundToggle", soundToggle);
   v.Field("soundState", soundState);
+  v.Field("musicToggle", musicToggle);
+  v.Field("musicState", musicState);
 }
 
 void SettingsManager::OnEnable() { ShowSwitches(); }
@@ -31,6 +39,7 @@ void SettingsManager::OnEnable() { ShowSwitches(); }
 void SettingsManager::ShowSwitches() {
   ShowSwitch(toggle, hapticsState, GameplayManager::HapticsEnabled);
   ShowSwitch(soundToggle, soundState, SoundOn());
+  ShowSwitch(musicToggle, musicState, MusicOn());
 }
 
 void SettingsManager::SetHaptics() {
@@ -49,6 +58,17 @@ void SettingsManager::SetSound() {
   audio->SetSoundOn(!audio->audioEnabled);
   ShowSwitches();
   engine::log::Debug("Sound {}", audio->audioEnabled ? "on" : "off");
+}
+
+void SettingsManager::SetMusic() {
+  MusicController* music = MusicController::Main();
+  if (!music) {
+    engine::log::Warn("SettingsManager: no MusicController in the scene; the music switch does nothing");
+    return;
+  }
+  music->SetMusicOn(!music->musicEnabled);
+  ShowSwitches();
+  engine::log::Debug("Music {}", music->musicEnabled ? "on" : "off");
 }
 
 }  // namespace game

@@ -1,8 +1,9 @@
 #pragma once
-// SettingsManager: the switches of the settings screen, vibration and sound.
-// Each switch shows its state both ways: its on-mark (`toggle`, `soundToggle`)
-// is shown while on, and its state label reads "ON" or "OFF". The switches'
-// buttons are bound to SetHaptics and SetSound.
+// SettingsManager: the switches of the settings screen: vibration, sound and
+// music. Each switch shows its state both ways: its on-mark (`toggle`,
+// `soundToggle`, `musicToggle`) is shown while on, and its state label reads
+// "ON" or "OFF". The switches' buttons are bound to SetHaptics, SetSound and
+// SetMusic.
 #include "engine/scene/behaviour.h"
 #include "engine/scene/field_visitor.h"
 #include "engine/ui/text.h"
@@ -17,6 +18,8 @@ class SettingsManager : public engine::Behaviour {
   engine::Ref<engine::Text> hapticsState;
   engine::Ref<engine::GameObject> soundToggle;
   engine::Ref<engine::Text> soundState;
+  engine::Ref<engine::GameObject> musicToggle;
+  engine::Ref<engine::Text> musicState;
 
   // The screen opens showing the switches as they stand.
   void OnEnable() override;
@@ -26,6 +29,8 @@ class SettingsManager : public engine::Behaviour {
   void SetHaptics();
   // Flips the sound of the AudioManager, which obeys at once and saves it.
   void SetSound();
+  // Flips the music of the MusicController, which obeys at once and saves it.
+  void SetMusic();
 
  private:
   void ShowSwitches();

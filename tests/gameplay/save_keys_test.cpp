@@ -3,6 +3,7 @@
 // value that is never found.
 #include "engine/scene/world.h"
 #include "game/gameplay/audio_manager.h"
+#include "game/gameplay/music_controller.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_keys.h"
 #include "game/player/player_controller.h"
@@ -35,12 +36,13 @@ TEST(SaveKeys, ComponentsNameOnlyKeysOfTheTables) {
   const auto* player = holder->AddComponent<game::PlayerController>();
   const auto* key = holder->AddComponent<game::KeyController>();
   const auto* audio = holder->AddComponent<game::AudioManager>();
+  const auto* music = holder->AddComponent<game::MusicController>();
 
   for (std::string_view name : {manager->hapticSaveName, manager->noAdName, manager->coinSaveName,
                                 manager->tutorialLevelSaveName, manager->levelSaveName,
                                 shop->selectedWeaponSaveName, shop->unlockedWeaponSaveName,
                                 shop->nextUnlockSaveName, shop->nextUnlockAmountSaveName, shop->keySaveName,
-                                audio->soundSaveName})
+                                audio->soundSaveName, music->musicSaveName})
     EXPECT_TRUE(IsSavedKey(name)) << name;
 
   for (std::string_view name :

@@ -131,7 +131,7 @@ TEST(SaveKeys, TablesHoldEveryKeyOnce) {
   std::set<std::string_view> saved, remote;
   for (const auto& k : game::keys::kSavedKeys) EXPECT_TRUE(saved.insert(k.name).second) << k.name;
   for (const auto& k : game::keys::kRemoteKeys) EXPECT_TRUE(remote.insert(k.name).second) << k.name;
-  EXPECT_EQ(saved.size(), 11u);
+  EXPECT_EQ(saved.size(), 12u);
   EXPECT_EQ(remote.size(), 22u);
   // Only the weapon unlocks are a flag list.
   for (const auto& k : game::keys::kSavedKeys) EXPECT_EQ(k.flagList, k.name == "WeaponUnlocks");

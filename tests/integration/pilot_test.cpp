@@ -239,7 +239,7 @@ TEST_F(PilotTest, ReadsTheShippedButtonsByTheMethodsTheyCall) {
   const std::vector<std::pair<std::string, R>> cases = {
       {"StartButton", R::Start},       {"ShopButton", R::OpenShop},       {"NoAdsButton", R::NoAds},
       {"SettingsButton", R::Avoid},    {"HapticsSwitch", R::Avoid},
-      {"SoundSwitch", R::Avoid},
+      {"SoundSwitch", R::Avoid},       {"MusicSwitch", R::Avoid},
       {"ReviveButton", R::Revive},     {"ContinueButton", R::DeclineRevive}, {"Buy", R::BuySkin},
       {"Bg", R::SelectSkin},           {"ClaimTriple", R::ClaimOffer},    {"FillBox", R::ClaimOffer},
       {"ClaimPlain", R::ClaimPlain},   {"Gift1", R::Gift},                {"Gift9", R::Gift},

@@ -86,6 +86,7 @@ TEST(PlayReportAcceptance, ThreeSeedsOfSevenLevelsReachEveryCountedEvent) {
       "extendable.segmentAdded", "extendable.segmentLost", "throwTip.pinned", "gameplayTip.carried",
       "glass.broken",   "sound.glass",        "wall.crumbled",         "crate.broken",        "spike.impaled",
       "button.pressed", "wall.tipped",        "spring.launched",       "traffic.car",
+      "music.started",  "music.sting",
   };
   for (const char* name : expected) EXPECT_GT(sums[name], 0) << name;
 }

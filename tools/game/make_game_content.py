@@ -38,6 +38,7 @@ import make_enemies  # noqa: E402
 import weapons_content  # noqa: E402
 import make_pieces  # noqa: E402
 import make_shop_content  # noqa: E402
+import music_content  # noqa: E402
 import other_levels  # noqa: E402
 import tester_content  # noqa: E402
 import world_content  # noqa: E402
@@ -790,6 +791,7 @@ def main_scene():
     author_run_screens(objects, ids)
     author_finish_screens(objects, ids)
     author_pause_menu(objects, ids)
+    music_content.author(sys.modules[__name__], ids, objects)
     author_screen_layout(objects, ids)
     tester_content.author(sys.modules[__name__], ids, objects)
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
