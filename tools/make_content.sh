@@ -24,6 +24,7 @@ step() { echo "make_content: $*"; }
 # Sounds depend on nothing else.
 if command -v sox >/dev/null; then
   step "sounds"; quiet bash "$root/tools/audio/make_sounds.sh"
+  step "music"; quiet bash "$root/tools/audio/make_music.sh"
 else
   step "sounds skipped: sox is not installed (assets/Audio/ left as it is)"
 fi

@@ -167,7 +167,7 @@ def write_ogg(name, samples):
         out = os.path.join(OUT, name + ".ogg")
         # Quality 0 of mono 22 kHz is near 30 kbit/s: small, and clean enough for a phone speaker.
         # The low-pass takes the edge off the square and saw waves' upper harmonics.
-        subprocess.run(["sox", "-D", wav_path, "-C", "0", out, "lowpass", "4500"], check=True)
+        subprocess.run(["sox", "-R", "-D", wav_path, "-C", "0", out, "lowpass", "4500"], check=True)
     print("wrote", os.path.relpath(out, ROOT), os.path.getsize(out), "bytes")
 
 
