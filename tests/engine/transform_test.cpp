@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace engine;
 
 namespace {
@@ -82,4 +84,49 @@ TEST(TransformHierarchy, VersionChangesWithAncestors) {
   const uint64_t before = child.version();
   parent.SetPosition({1, 0, 0});
   EXPECT_NE(child.version(), before);
+}
+
+// World placement is remembered per transform; every change above a transform
+// must reach it, with the very value the uncached sums give.
+TEST(TransformHierarchy, RememberedWorldPlacementFollowsEveryChangeAbove) {
+  struct Case {
+    const char* name;
+    std::function<void(Transform& root, Transform& mid, Transform& leaf, Transform& other)> apply;
+  };
+  const Case cases[] = {
+      {"root moved", [](Transform& r, Transform&, Transform&, Transform&) { r.SetPosition({3, 1, 2}); }},
+      {"root turned", [](Transform& r, Transform&, Transform&, Transform&) { r.SetRotation(Euler(10, 40, 0)); }},
+      {"root scaled", [](Transform& r, Transform&, Transform&, Transform&) { r.SetLocalScale({2, 1, 3}); }},
+      {"middle moved and turned at once",
+       [](Transform&, Transform& m, Transform&, Transform&) { m.SetPositionAndRotation({1, 2, 3}, Euler(0, 0, 30)); }},
+      {"leaf moved", [](Transform&, Transform&, Transform& l, Transform&) { l.SetLocalPosition({0, 0, 4}); }},
+      {"middle moved under another parent, keeping its place",
+       [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o); }},
+      {"middle moved under another parent, keeping its local values",
+       [](Transform&, Transform& m, Transform&, Transform& o) { m.SetParent(&o, false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    Transform& root = w.CreateObject("root")->transform();
+    Transform& mid = w.CreateObject("mid", &root)->transform();
+    Transform& leaf = w.CreateObject("leaf", &mid)->transform();
+    Transform& other = w.CreateObject("other")->transform();
+    root.SetPosition({1, 0, 0});
+    mid.SetLocalPosition({0, 1, 0});
+    mid.SetLocalRotation(Euler(0, 90, 0));
+    leaf.SetLocalPosition({0, 0, 2});
+    other.SetPosition({-5, 0, 0});
+    other.SetLocalScale({0.5f, 0.5f, 0.5f});
+    (void)leaf.position();  // remembered now
+    (void)leaf.rotation();
+    (void)leaf.lossyScale();
+    c.apply(root, mid, leaf, other);
+    Transform* parent = leaf.parent();
+    EXPECT_EQ(leaf.position(), parent->TransformPoint(leaf.localPosition()));
+    EXPECT_EQ(leaf.rotation(), Normalized(parent->rotation() * leaf.localRotation()));
+    const glm::vec4 viaMatrix = leaf.localToWorldMatrix() * glm::vec4(0, 0, 0, 1);
+    ExpectVec(leaf.position(), Vec3(viaMatrix));
+    ExpectVec(leaf.lossyScale(), parent->lossyScale() * leaf.localScale());
+  }
 }

@@ -27,6 +27,35 @@ TEST_F(ContactTest, AFallingBallEntersStaysAndExits) {
   EXPECT_EQ(groundProbe->log.back(), "CollisionExit:ball");
 }
 
+// Stays reach only components with a stay handler: one without, on the same
+// object and called first, neither stops them nor hears them, and a handler
+// added while the contact lasts hears the next step's stay.
+TEST_F(ContactTest, StaysReachTheHandlersWhateverElseIsOnTheObject) {
+  struct EntersOnly : Behaviour {
+    ENGINE_COMPONENT(EntersOnly)
+   public:
+    int enters = 0;
+    void OnCollisionEnter(const Collision&) override { ++enters; }
+  };
+  Ground();
+  Rigidbody* ball = BodySphere("ball", {0, 0.6f, 0});
+  auto* first = ball->gameObject().AddComponent<EntersOnly>();
+  auto* probe = ball->gameObject().AddComponent<ContactProbe>();
+  Steps(20);
+  EXPECT_EQ(first->enters, 1);
+  const int stays = probe->Count("CollisionStay:Ground");
+  EXPECT_GT(stays, 10);
+  Steps(5);
+  EXPECT_EQ(probe->Count("CollisionStay:Ground"), stays + 5);
+  // Nothing on either side listens any more; then a listener comes.
+  world().DestroyImmediate(probe);
+  Steps(5);
+  ball->WakeUp();
+  auto* late = ball->gameObject().AddComponent<ContactProbe>();
+  Steps(3);
+  EXPECT_EQ(late->Count("CollisionStay:Ground"), 3);
+}
+
 // A body resting asleep on the ground stays in contact without a word: no stay
 // while it sleeps, no exit either, and on waking the contact goes on (stay,
 // not a second enter). Piles of loose pieces cost nothing while they rest.
