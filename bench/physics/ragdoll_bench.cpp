@@ -147,7 +147,10 @@ struct RawWorld {
   std::vector<std::unique_ptr<btRigidBody>> bodies;
   std::vector<std::unique_ptr<btTypedConstraint>> joints;
 
-  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, const Vec3& p) {
+  // `halfThickness`: the swept ball of continuous collision detection, as the
+  // engine layer sets it for every body (half its thinnest part), so both
+  // worlds do the same sweeps.
+  btRigidBody* Add(std::unique_ptr<btCollisionShape> shape, float mass, const Vec3& p, float halfThickness = 0.0f) {
     btVector3 inertia(0, 0, 0);
     if (mass > 0) shape->calculateLocalInertia(mass, inertia);
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
@@ -155,6 +158,10 @@ struct RawWorld {
     auto body = std::make_unique<btRigidBody>(info);
     body->setSleepingThresholds(0.1f, 0.1f);
     body->setDamping(0.0f, 0.05f);
+    if (mass > 0 && halfThickness > 0) {
+      body->setCcdMotionThreshold(halfThickness);
+      body->setCcdSweptSphereRadius(halfThickness);
+    }
     world.addRigidBody(body.get());
     shapes.push_back(std::move(shape));
     bodies.push_back(std::move(body));
@@ -170,8 +177,10 @@ struct RawWorld {
       std::vector<btRigidBody*> limbs;
       for (const Limb& limb : kLimbs) {
         std::unique_ptr<btCollisionShape> shape;
+        float halfThickness = limb.size.x;
         if (limb.kind == Kind::Box) {
           shape = std::make_unique<btBoxShape>(btVector3(limb.size.x, limb.size.y, limb.size.z) * 0.5f);
+          halfThickness = 0.5f * std::min({limb.size.x, limb.size.y, limb.size.z});
         } else if (limb.kind == Kind::Sphere) {
           shape = std::make_unique<btSphereShape>(limb.size.x);
         } else {
@@ -181,7 +190,7 @@ struct RawWorld {
           else
             shape = std::make_unique<btCapsuleShape>(limb.size.x, seg);
         }
-        btRigidBody* body = Add(std::move(shape), limb.mass, origin + limb.position);
+        btRigidBody* body = Add(std::move(shape), limb.mass, origin + limb.position, halfThickness);
         if (limb.parent >= 0) {
           const Limb& parent = kLimbs[limb.parent];
           const btMatrix3x3 basis = Basis(limb.twist, kSwingAxis);
@@ -198,7 +207,7 @@ struct RawWorld {
     }
     for (int i = 0; i < kWallPieces; ++i)
       Add(std::make_unique<btBoxShape>(btVector3(kPieceSize.x, kPieceSize.y, kPieceSize.z) * 0.5f), 2.0f,
-          WallPiece(i));
+          WallPiece(i), 0.5f * std::min({kPieceSize.x, kPieceSize.y, kPieceSize.z}));
   }
   ~RawWorld() {
     for (auto& j : joints) world.removeConstraint(j.get());
