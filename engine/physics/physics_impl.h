@@ -201,6 +201,9 @@ struct Impl {
 
   LayerCollisionTable layers = LayerCollisionTable::Default();  // this world's copy
   std::unordered_set<uint64_t> ignoredPairs;
+  // Each collider's partners in ignoredPairs, by physics id, so a collider
+  // that goes takes only its own pairs with it.
+  std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;
   std::unordered_map<uint64_t, PairState> pairs;
   std::vector<Event> events;
   std::vector<Event> pendingExits;

@@ -3,6 +3,7 @@
 #include "engine/log/log.h"
 #include "engine/physics/physics_impl.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -81,6 +82,16 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b) return;
   const uint64_t key = physics_detail::Impl::PairKey(a.physicsId(), b.physicsId());
   if (ignore ? !impl_->ignoredPairs.insert(key).second : impl_->ignoredPairs.erase(key) == 0) return;
+  const uint32_t ids[2] = {a.physicsId(), b.physicsId()};
+  for (int side = 0; side < 2; ++side) {
+    std::vector<uint32_t>& partners = impl_->ignoredPartners[ids[side]];
+    if (ignore) {
+      partners.push_back(ids[1 - side]);
+    } else {
+      partners.erase(std::remove(partners.begin(), partners.end(), ids[1 - side]), partners.end());
+      if (partners.empty()) impl_->ignoredPartners.erase(ids[side]);
+    }
+  }
   if (ignore) {
     for (Collider* c : {&a, &b}) {
       c->mayIgnorePairs_ = true;

@@ -121,11 +121,16 @@ void Impl::ColliderDestroyed(Collider& c) {
     }
   }
   const uint32_t id = c.physicsId();
-  for (auto it = ignoredPairs.begin(); c.mayIgnorePairs_ && it != ignoredPairs.end();) {
-    if ((*it >> 32) == id || (*it & 0xffffffffu) == id)
-      it = ignoredPairs.erase(it);
-    else
-      ++it;
+  if (auto own = ignoredPartners.find(id); own != ignoredPartners.end()) {
+    for (uint32_t other : own->second) {
+      ignoredPairs.erase(PairKey(id, other));
+      auto theirs = ignoredPartners.find(other);
+      if (theirs == ignoredPartners.end()) continue;
+      std::vector<uint32_t>& list = theirs->second;
+      list.erase(std::remove(list.begin(), list.end(), id), list.end());
+      if (list.empty()) ignoredPartners.erase(theirs);
+    }
+    ignoredPartners.erase(own);
   }
   if (owner.world().isTearingDown()) return;
   ++delivering;

@@ -266,6 +266,24 @@ TEST_F(ColliderTest, IgnoringAPairThatAlreadyTouchesLetsGoAndCanBeUndone) {
   EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.03f);  // others never noticed
 }
 
+// A destroyed collider takes its own ignored pairs with it and leaves the
+// pairs of the others as they were.
+TEST_F(ColliderTest, ADestroyedColliderForgetsOnlyItsOwnIgnoredPairs) {
+  auto* a = StaticBox("a", {0, 0, 0}, Vec3(1.0f))->GetComponent<Collider>();
+  GameObject* bObject = StaticBox("b", {3, 0, 0}, Vec3(1.0f));
+  auto* b = bObject->GetComponent<Collider>();
+  auto* c = StaticBox("c", {6, 0, 0}, Vec3(1.0f))->GetComponent<Collider>();
+  physics().IgnoreCollision(*a, *b);
+  physics().IgnoreCollision(*b, *c);
+  physics().IgnoreCollision(*a, *c);
+  world().DestroyImmediate(bObject);
+  EXPECT_TRUE(physics().GetIgnoreCollision(*a, *c));
+  physics().IgnoreCollision(*c, *a, false);
+  EXPECT_FALSE(physics().GetIgnoreCollision(*a, *c));
+  physics().IgnoreCollision(*a, *c);
+  EXPECT_TRUE(physics().GetIgnoreCollision(*c, *a));
+}
+
 TEST_F(ColliderTest, DisabledCollidersAreLeftOut) {
   GameObject* ground = Ground();
   Rigidbody* ball = BodySphere("ball", {0, 0.5f, 0});
