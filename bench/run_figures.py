@@ -160,7 +160,7 @@ def main():
     for r in rows:
         sign = "<=" if r["direction"] == "at_most" else ">="
         verdict = "not measured" if r["within"] is None else ("yes" if r["within"] else "NO")
-        table.append((r["figure"], f"{sign} {fmt(r['goal'])}", fmt(r["measured"]), r["unit"], verdict))
+        table.append((r["figure"], f"{sign} {r['goal']:g}", fmt(r["measured"]), r["unit"], verdict))
     widths = [max(len(row[i]) for row in table) for i in range(len(head))]
     print()
     for n, row in enumerate(table):
