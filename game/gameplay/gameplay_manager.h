@@ -242,11 +242,16 @@ class GameplayManager : public engine::Behaviour {
   // Before a level is loaded: lets go of the kept template when its file, or
   // that of a template it places, has been edited since, so the edit is read.
   void ReleaseEditedLevel();
+  // A frame after a switch: lets go of the template of the level left, so
+  // tearing its prototypes down is not part of the switch frame.
+  void ReleaseLeftLevel();
 
   static inline bool isInTutorialLevel_ = false;
   engine::RoutineHandle deathReportRoutine;
   int shownCollectedCoin_ = 0;
-  std::shared_ptr<const engine::Template> placedLevel_;  // the swept coins the coin counter shows on top of the saved total
+  std::shared_ptr<const engine::Template> placedLevel_;
+  std::shared_ptr<const engine::Template> leftLevel_;
+  uint64_t leftLevelFrame_ = 0;  // the swept coins the coin counter shows on top of the saved total
 };
 
 ENGINE_ENUM_NAMES(GameplayManager::LevelType, {GameplayManager::LevelType::Normal, "Normal"},

@@ -3,7 +3,8 @@
 // level finds the templates both place (enemies, track pieces) loaded; the
 // next level's file is read and parsed ahead on a worker thread while this
 // one plays (engine/assets/template_read_ahead.h). The switch frame then only
-// builds that level's own prototypes and copies them.
+// builds that level's own prototypes and copies them; the template of the
+// level left is torn down a frame later.
 #include "engine/assets/template.h"
 #include "engine/assets/template_read_ahead.h"
 #include "engine/log/log.h"
@@ -35,11 +36,19 @@ std::string GameplayManager::LevelAfterVictory() const {
 }
 
 void GameplayManager::KeepPlacedLevel(const engine::TemplateRef& placed) {
+  if (placedLevel_ && placedLevel_ != placed.asset) {
+    leftLevel_ = std::move(placedLevel_);
+    leftLevelFrame_ = world().time().frameCount();
+  }
   placedLevel_ = placed.asset;
   std::vector<std::string> ahead;
   // The level kept needs no reading ahead: a retry finds it in the cache.
   if (std::string next = LevelAfterVictory(); !next.empty() && next != placed.path) ahead.push_back(std::move(next));
   engine::TemplateReadAhead::Expect(ahead);
+}
+
+void GameplayManager::ReleaseLeftLevel() {
+  if (leftLevel_ && world().time().frameCount() != leftLevelFrame_) leftLevel_.reset();
 }
 
 void GameplayManager::ReleaseEditedLevel() {
