@@ -5,6 +5,7 @@
 // full one at either.
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/assets/template_read_ahead.h"
 #include "engine/assets/template_writer.h"
 #include "engine/scene/world.h"
 #include "game/shared/content_types.h"
@@ -12,8 +13,10 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 namespace {
 
@@ -79,6 +82,33 @@ void BM_LoadHeaviestLevelTemplatesHeld(benchmark::State& state) {
   state.SetLabel(FormName(state.range(0)));
 }
 BENCHMARK(BM_LoadHeaviestLevelTemplatesHeld)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// What is left of the load on the main thread in the game's level switch:
+// the placed templates held, and the file read and parsed ahead on a worker
+// thread (given time to finish while the timing is paused), so only the
+// prototypes are built.
+void BM_LoadHeaviestLevelReadAhead(benchmark::State& state) {
+  const auto& file = TheFiles().placed;
+  if (file.empty()) return state.SkipWithError("level did not load");
+  LoadErrors errors;
+  auto held = Template::LoadFile(file, errors);
+  const size_t used = TemplateReadAhead::used();
+  for (auto _ : state) {
+    state.PauseTiming();
+    TemplateReadAhead::Expect({kLevel});
+    // Busy, as the main thread is with the frames of the level being played.
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(30);
+         std::chrono::steady_clock::now() < until;) {
+    }
+    state.ResumeTiming();
+    auto t = Template::LoadFile(file, errors);
+    benchmark::DoNotOptimize(t);
+    if (!t) return state.SkipWithError("level did not load");
+  }
+  if (TemplateReadAhead::used() - used != static_cast<size_t>(state.iterations()))
+    state.SkipWithError("the document read ahead was not used");
+}
+BENCHMARK(BM_LoadHeaviestLevelReadAhead)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 // One copy of the level into a world, under an inactive parent so the copy is
 // measured rather than the game's start-up of every component.

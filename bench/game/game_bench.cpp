@@ -5,32 +5,19 @@
 //  - HeaviestLevelBusiestSecond: the last level of zone 1 (the most enemies)
 //    played through; reports the mean frame cost of its busiest second of
 //    frames and its single worst frame.
-#include "engine/app/headless_driver.h"
-#include "engine/scene/world.h"
-#include "game/app/game_app.h"
-#include "game/app/level_watcher.h"
-#include "game/app/pilot.h"
-#include "game/gameplay/gameplay_manager.h"
-#include "game/gameplay/save_load.h"
-#include "game/player/player_controller.h"
-#include "game/tester/brusk_panel_controller.h"
-#include "game/weapons/tip_controller.h"
-#include "services/scoped_services.h"
-#include "services/services.h"
+#include "bench/game/game_session.h"
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
 #include <deque>
-#include <filesystem>
-#include <sstream>
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60.0f;
+using bench::GameSession;
+using bench::kFrame;
 constexpr int kFramesPerSecond = 60;
 
 double PeakMegabytes() {
@@ -38,47 +25,6 @@ double PeakMegabytes() {
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
 }
-
-// A fresh save (optionally seeded with progress), the services on it and the main scene.
-class GameSession {
- public:
-  GameSession(int tutorialLevel, int level) : folder_(services::MakeTempFolder("pellomar-bench")) {
-    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound device to wait for
-    game::GameOptions options;
-    options.saveFile = (folder_ / "save.db").string();
-    game::GameplayManager::ResetSharedState();
-    game::BruskPanelController::ResetSwitches();
-    game::PlayerController::isDead = false;
-    game::TipController::thrownBodies.clear();
-    game::GameApp::OpenServices(options, true);
-    game::SaveLoad::SetInt("TutorialLevelSave", tutorialLevel);
-    game::SaveLoad::SetInt("LevelSave", level);
-    std::ostringstream err;
-    loaded_ = game::GameApp::LoadMainScene(driver_.world(), err);
-    error_ = err.str();
-  }
-  ~GameSession() {
-    driver_.ResetWorld();
-    services::Services::Close();
-    std::filesystem::remove_all(folder_);
-  }
-  bool loaded() const { return loaded_; }
-  const std::string& error() const { return error_; }
-  // One frame: the pilot looks, the world steps; true when a level ended.
-  bool Frame() {
-    pilot_.Update(driver_.world(), kFrame);
-    driver_.Step(kFrame);
-    return watcher_.Update(driver_.world()).has_value();
-  }
-
- private:
-  std::filesystem::path folder_;
-  engine::HeadlessDriver driver_{1, 540, 960};
-  game::Pilot pilot_{1};
-  game::LevelWatcher watcher_;
-  bool loaded_ = false;
-  std::string error_;
-};
 
 void AutoplaySevenLevels(benchmark::State& state) {
   double simulated = 0.0, wall = 0.0;

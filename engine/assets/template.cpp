@@ -6,6 +6,7 @@
 #include "engine/assets/nested_template_expander.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_settings_fields.h"
+#include "engine/assets/template_read_ahead.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/world.h"
 
@@ -14,6 +15,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 namespace engine {
 
@@ -333,6 +335,11 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
     errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
     return nullptr;
   }
+  return Build(doc, fileName, resourcePath, errors);
+}
+
+std::shared_ptr<Template> Template::Build(const Json& doc, const std::string& fileName, const std::string& resourcePath,
+                                          LoadErrors& errors) {
   std::shared_ptr<Template> t(new Template());
   t->fileName_ = fileName;
   t->resourcePath_ = resourcePath;
@@ -342,7 +349,21 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
   return t;
 }
 
+std::shared_ptr<Template> Template::FromDocument(const TemplateDocument& doc, LoadErrors& errors) {
+  if (!doc.ok()) return LoadFile(doc.file(), errors);  // read again, for the reason in the ordinary words
+  auto t = Build(doc.json(), doc.file().string(), Resources::ResourcePathOf(doc.file()), errors);
+  if (t) {
+    t->file_ = doc.file();
+    t->stamp_ = doc.stamp();
+  }
+  return t;
+}
+
 std::shared_ptr<Template> Template::LoadFile(const std::filesystem::path& file, LoadErrors& errors) {
+  if (auto doc = TemplateReadAhead::Take(file)) return FromDocument(*doc, errors);
+  TemplateDocument::Stamp stamp;
+  // Stamped before reading, so an edit made while reading counts as a change.
+  const bool stamped = TemplateDocument::StampOf(file, stamp);
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     errors.Add(file.string(), "", "cannot be opened");
@@ -350,7 +371,30 @@ std::shared_ptr<Template> Template::LoadFile(const std::filesystem::path& file, 
   }
   std::ostringstream text;
   text << in.rdbuf();
-  return Parse(text.str(), file.string(), Resources::ResourcePathOf(file), errors);
+  auto t = Parse(text.str(), file.string(), Resources::ResourcePathOf(file), errors);
+  if (t && stamped) {
+    t->file_ = file;
+    t->stamp_ = stamp;
+  }
+  return t;
+}
+
+bool Template::FileChangedSinceRead() const {
+  // Each template once, however often it is placed.
+  std::unordered_set<const Template*> seen;
+  std::vector<const Template*> todo{this};
+  while (!todo.empty()) {
+    const Template* t = todo.back();
+    todo.pop_back();
+    if (!seen.insert(t).second) continue;
+    if (!t->file_.empty()) {
+      TemplateDocument::Stamp now;
+      if (!TemplateDocument::StampOf(t->file_, now) || now != t->stamp_) return true;
+    }
+    for (const PlacedTemplate& placed : t->placements_)
+      if (placed.source) todo.push_back(placed.source.get());
+  }
+  return false;
 }
 
 void Template::RegisterLoader() {

@@ -7,6 +7,7 @@
 #include "engine/assets/load_errors.h"
 #include "engine/assets/object_copier.h"
 #include "engine/assets/placed_template.h"
+#include "engine/assets/template_document.h"
 #include "engine/scene/scene_settings.h"
 
 #include <cstdint>
@@ -33,7 +34,10 @@ class Template : public std::enable_shared_from_this<Template> {
   // Null, with one line per problem in `errors`, when the text does not fit.
   static std::shared_ptr<Template> Parse(std::string_view text, const std::string& fileName,
                                          const std::string& resourcePath, LoadErrors& errors);
+  // Reads the file, or takes the document TemplateReadAhead read for it.
   static std::shared_ptr<Template> LoadFile(const std::filesystem::path& file, LoadErrors& errors);
+  // The prototypes of a document already read and parsed (main thread only).
+  static std::shared_ptr<Template> FromDocument(const TemplateDocument& doc, LoadErrors& errors);
   // Makes templates loadable through Resources (Resources::Load<Template>).
   static void RegisterLoader();
 
@@ -53,6 +57,10 @@ class Template : public std::enable_shared_from_this<Template> {
   const std::vector<GameObject*>& roots() const { return roots_; }
   const std::string& fileName() const { return fileName_; }
   const std::string& resourcePath() const { return resourcePath_; }
+  // Whether the file this was read from, or that of a template it places,
+  // has been edited since (size or modification time); false for text
+  // parsed without a file.
+  bool FileChangedSinceRead() const;
   size_t objectCount() const { return ids_.size() + unnumbered_; }
   // The object's id in the file, 0 when it had none.
   uint64_t IdOf(const GameObject& prototype) const;
@@ -81,6 +89,8 @@ class Template : public std::enable_shared_from_this<Template> {
  private:
   Template();
   void RecordIfEditing(GameObject* copy) const;
+  static std::shared_ptr<Template> Build(const nlohmann::json& doc, const std::string& fileName,
+                                         const std::string& resourcePath, LoadErrors& errors);
   class Parser;
   friend class NestedTemplateExpander;
 
@@ -98,6 +108,8 @@ class Template : public std::enable_shared_from_this<Template> {
   bool isScene_ = false;
   std::string fileName_;
   std::string resourcePath_;
+  std::filesystem::path file_;  // empty for text parsed without a file
+  TemplateDocument::Stamp stamp_;
 };
 
 }  // namespace engine

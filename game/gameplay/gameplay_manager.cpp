@@ -158,6 +158,7 @@ void GameplayManager::Start() {
 }
 
 void GameplayManager::Update() {
+  ReleaseLeftLevel();
   // Coins count up on the counter as they are swept; they are saved when the level ends.
   if (collectedCoin != shownCollectedCoin_) {
     shownCollectedCoin_ = collectedCoin;

@@ -4,8 +4,9 @@
 // starts the player, reports level events, pays out coins, offers power-ups,
 // holds the banner and interstitial rules and plays haptics.
 //
-// One class, two facets: gameplay_manager.cpp (the run, coins, ads, haptics)
-// and level_catalogue.cpp (which level to place, counters, zone order).
+// One class, three facets: gameplay_manager.cpp (the run, coins, ads, haptics),
+// level_catalogue.cpp (which level to place, counters, zone order) and
+// level_read_ahead.cpp (keeping the level played, reading the next one ahead).
 #include "engine/math/math.h"
 #include "engine/scene/behaviour.h"
 #include "engine/scene/field_visitor.h"
@@ -16,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -219,6 +221,12 @@ class GameplayManager : public engine::Behaviour {
   // order over the zones authored, wrapping after the last; reads no save.
   int ZoneIndexFor(int savedLevel) const;
 
+  // --- reading levels ahead (level_read_ahead.cpp) ---
+  // The resource path of the level a victory in the level just placed would
+  // place next, from the counters alone (no save is read); empty when there
+  // is none to tell.
+  std::string LevelAfterVictory() const;
+
  private:
   engine::Routine DeathReport();
   void ReadRemoteTuning();
@@ -227,10 +235,23 @@ class GameplayManager : public engine::Behaviour {
   void ClearPivot();
   // Copies a loaded template under mapPivot; false when there was nothing to copy.
   bool PlaceLevel(engine::TemplateRef& prefab);
+  // After a level is placed: keeps its template (and so the templates it
+  // places) for a retry and the next level, and has the next level's file
+  // read ahead while this one plays.
+  void KeepPlacedLevel(const engine::TemplateRef& placed);
+  // Before a level is loaded: lets go of the kept template when its file, or
+  // that of a template it places, has been edited since, so the edit is read.
+  void ReleaseEditedLevel();
+  // A frame after a switch: lets go of the template of the level left, so
+  // tearing its prototypes down is not part of the switch frame.
+  void ReleaseLeftLevel();
 
   static inline bool isInTutorialLevel_ = false;
   engine::RoutineHandle deathReportRoutine;
-  int shownCollectedCoin_ = 0;  // the swept coins the coin counter shows on top of the saved total
+  int shownCollectedCoin_ = 0;
+  std::shared_ptr<const engine::Template> placedLevel_;
+  std::shared_ptr<const engine::Template> leftLevel_;
+  uint64_t leftLevelFrame_ = 0;  // the swept coins the coin counter shows on top of the saved total
 };
 
 ENGINE_ENUM_NAMES(GameplayManager::LevelType, {GameplayManager::LevelType::Normal, "Normal"},

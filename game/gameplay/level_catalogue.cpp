@@ -203,8 +203,9 @@ bool GameplayManager::PlaceLevel(engine::TemplateRef& prefab) {
   if (!pivot) return false;
   levelLoadProblem.clear();
   prefab.asset->Instantiate(world(), pivot);
-  // Dropping the record's hold releases the template: the resource cache keeps
-  // nothing that no one references, so only the level being played stays loaded.
+  KeepPlacedLevel(prefab);
+  // Dropping the record's hold leaves the level being played as the only one
+  // held: the resource cache keeps nothing that no one references.
   prefab.asset.reset();
   return true;
 }
@@ -212,6 +213,7 @@ bool GameplayManager::PlaceLevel(engine::TemplateRef& prefab) {
 void GameplayManager::InstantiateMap(int index) {
   lastLevelType = LevelType::Normal;
   lastLevelIndex = index;
+  ReleaseEditedLevel();
   ClearPivot();
   const int j = ((index % zonesLevelCount) + zonesLevelCount) % zonesLevelCount;
   const int z = GetZoneIndex();  // follows the saved level, not `index`
@@ -226,6 +228,7 @@ void GameplayManager::InstantiateMap(int index) {
 }
 
 void GameplayManager::InstantiateTutorialMap(int index) {
+  ReleaseEditedLevel();
   ClearPivot();
   if (index < 0 || static_cast<size_t>(index) >= tutorialLevels.size()) {
     levelLoadProblem = fmt::format("no tutorial level {} ({} authored)", index + 1, tutorialLevels.size());
@@ -244,6 +247,7 @@ void GameplayManager::InstantiateOtherMap(int index) {
     return;
   }
   LevelCPI& record = levelsCPI[static_cast<size_t>(index)];
+  ReleaseEditedLevel();
   if (!record.GetLevelPrefab()) return;  // the current level stays
   lastLevelType = LevelType::Other;
   lastLevelIndex = index;

@@ -2,6 +2,9 @@
 // multiplier bars placed copies of their templates.
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
+#include "engine/assets/template_read_ahead.h"
+#include "engine/assets/template_writer.h"
+#include "engine/scene/world.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_spawner.h"
 #include "game/shared/content_types.h"
@@ -73,6 +76,42 @@ TEST(LevelPlacements, TheHeaviestLevelPlacesItsEnemiesAndBarsWithTheirOverrides)
     ASSERT_TRUE(collider);
     EXPECT_NE(collider->color, plain) << "bar " << i;
   }
+}
+
+// The heaviest level read ahead on a worker thread and built on this one
+// gives the same template, and the same copy, as a direct load.
+TEST(LevelPlacements, TheHeaviestLevelReadAheadLoadsAsItDoesDirectly) {
+  game::RegisterContentTypes();
+  const std::string path = "Assets/Levels/Level 5";
+  const std::filesystem::path file = Resources::FileFor(path, ".json");
+  auto written = [](const Template& t) {
+    TemplateWriter::Ids ids(t.ids().begin(), t.ids().end());
+    PlacedCopies placed;
+    for (const PlacedTemplate& p : t.placements()) placed.push_back({p.root, p.source});
+    return TemplateWriter::ToText(TemplateWriter::WriteTemplate(*t.roots().front(), ids, placed));
+  };
+  LoadErrors errors;
+  auto direct = Template::LoadFile(file, errors);
+  ASSERT_TRUE(direct) << ::testing::PrintToString(errors.Lines());
+  TemplateReadAhead::Expect({path});
+  const size_t used = TemplateReadAhead::used();
+  auto ahead = Template::LoadFile(file, errors);
+  ASSERT_TRUE(ahead) << ::testing::PrintToString(errors.Lines());
+  EXPECT_EQ(TemplateReadAhead::used(), used + 1);
+  EXPECT_EQ(written(*ahead), written(*direct));
+
+  World a, b;
+  GameObject* holderA = a.CreateObject("Holder");
+  GameObject* holderB = b.CreateObject("Holder");
+  holderA->SetActive(false);
+  holderB->SetActive(false);
+  GameObject* copyA = ahead->Instantiate(a, &holderA->transform());
+  GameObject* copyB = direct->Instantiate(b, &holderB->transform());
+  ASSERT_TRUE(copyA && copyB);
+  EXPECT_EQ(a.objectCount(), b.objectCount());
+  TemplateWriter::Ids idsA, idsB;
+  EXPECT_EQ(TemplateWriter::ToText(TemplateWriter::WriteTemplate(*copyA, idsA)),
+            TemplateWriter::ToText(TemplateWriter::WriteTemplate(*copyB, idsB)));
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(GameplayContent, TheManagerLoadsFromASceneFileAndPlacesItsLevel) {
   EXPECT_EQ(s.Text(m->coinText), "12");
   ASSERT_TRUE(m->playerTransform);
   EXPECT_EQ(m->playerTransform->gameObject().name(), "Player");
-  // Records loaded from the file hold no template: nothing but the placed copy stays.
-  EXPECT_TRUE(engine::Resources::Loaded<engine::Template>().empty());
+  // Records loaded from the file hold no template: only the level being played stays loaded.
+  EXPECT_EQ(engine::Resources::Loaded<engine::Template>(), std::vector<std::string>{"Assets/Levels/Zone0Level3"});
 
   m->BeginGameplay();
   EXPECT_FALSE(m->startButton->activeSelf());

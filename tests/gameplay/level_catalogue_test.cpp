@@ -284,8 +284,9 @@ TEST(Catalogue, OnlyTheCurrentLevelTemplateStaysLoaded) {
   SeedNormalLevel(0);
   s.Start();
   for (int i = 0; i < 3; ++i) {
-    // The placed copy needs no template; nothing keeps one loaded.
-    EXPECT_TRUE(engine::Resources::Loaded<engine::Template>().empty());
+    // The manager keeps the template of the level being played (for a retry,
+    // and the templates the next level shares with it), and no other.
+    EXPECT_EQ(engine::Resources::Loaded<engine::Template>(), std::vector<std::string>{"Assets/Levels/" + ZoneLevelName(0, i)});
     for (const auto& zone : s.manager->zones)
       for (const auto& record : zone.levels) EXPECT_FALSE(record.level.asset);
     s.manager->Victory();

@@ -69,9 +69,10 @@ class SceneReload : public ShippedSceneTest {
 TEST_F(SceneReload, AHundredReloadsOfTheMainSceneKeepTheWorldFlatAndLeaveNoReferenceBehind) {
   Load();
   engine::World& w = driver_.world();
-  // The game lets a level's file go once the level is placed and reads it again
-  // for the next copy; held here, every reload places it without parsing it
-  // again (most of a reload's cost under the sanitizers), and nothing else changes.
+  // The manager keeps the template of the level it plays, but a reload makes a
+  // new manager that loads it again; held here across reloads, every reload
+  // places it without parsing it again (most of a reload's cost under the
+  // sanitizers), and nothing else changes.
   const auto level = engine::Resources::Load<engine::Template>("Assets/TutorialLevels/Tutorial 1");
   ASSERT_TRUE(level);
   const engine::Ref<game::BannerFrame> frame(game::BannerFrame::Kept());

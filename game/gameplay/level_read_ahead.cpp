@@ -1,0 +1,61 @@
+// Level switches within a frame: the template of the level being played is
+// kept, so a retry copies it straight from the resource cache and the next
+// level finds the templates both place (enemies, track pieces) loaded; the
+// next level's file is read and parsed ahead on a worker thread while this
+// one plays (engine/assets/template_read_ahead.h). The switch frame then only
+// builds that level's own prototypes and copies them; the template of the
+// level left is torn down a frame later.
+#include "engine/assets/template.h"
+#include "engine/assets/template_read_ahead.h"
+#include "engine/log/log.h"
+#include "game/gameplay/gameplay_manager.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+std::string GameplayManager::LevelAfterVictory() const {
+  auto tutorialPath = [this](int i) -> std::string {
+    if (i < 0 || static_cast<size_t>(i) >= tutorialLevels.size()) return {};
+    const std::string& name = tutorialLevels[static_cast<size_t>(i)].refName;
+    return name.empty() ? std::string() : kTutorialLevelFolder + name;
+  };
+  // As EvaluateLevel(true, true) goes: a won tutorial level counts up the
+  // tutorial counter, any other level the level counter.
+  const bool inTutorial = tutorialLevel < tutorialLevelCount;
+  const int nextTutorial = inTutorial ? tutorialLevel + 1 : tutorialLevel;
+  if (nextTutorial < tutorialLevelCount) return tutorialPath(nextTutorial);
+  const int next = inTutorial ? level : level + 1;
+  if (alternativeTutorial && next == 1) return tutorialPath(1);
+  const int z = ZoneIndexFor(next);
+  const int j = ((next % zonesLevelCount) + zonesLevelCount) % zonesLevelCount;
+  if (z < 0 || static_cast<size_t>(z) >= zones.size() || static_cast<size_t>(j) >= zones[z].levels.size()) return {};
+  const std::string& name = zones[static_cast<size_t>(z)].levels[static_cast<size_t>(j)].refName;
+  return name.empty() ? std::string() : kZoneLevelFolder + name;
+}
+
+void GameplayManager::KeepPlacedLevel(const engine::TemplateRef& placed) {
+  if (placedLevel_ && placedLevel_ != placed.asset) {
+    leftLevel_ = std::move(placedLevel_);
+    leftLevelFrame_ = world().time().frameCount();
+  }
+  placedLevel_ = placed.asset;
+  std::vector<std::string> ahead;
+  // The level kept needs no reading ahead: a retry finds it in the cache.
+  if (std::string next = LevelAfterVictory(); !next.empty() && next != placed.path) ahead.push_back(std::move(next));
+  engine::TemplateReadAhead::Expect(ahead);
+}
+
+void GameplayManager::ReleaseLeftLevel() {
+  if (leftLevel_ && world().time().frameCount() != leftLevelFrame_) leftLevel_.reset();
+}
+
+void GameplayManager::ReleaseEditedLevel() {
+  if (!placedLevel_ || !placedLevel_->FileChangedSinceRead()) return;
+  engine::log::Info("GameplayManager: '{}' or a template it places was edited; reading it again",
+                    placedLevel_->resourcePath());
+  placedLevel_.reset();
+}
+
+}  // namespace game
