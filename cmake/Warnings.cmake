@@ -16,3 +16,24 @@ if(PELLOMAR_FUZZ)
   # Coverage feedback for libFuzzer from every library the fuzz targets link.
   target_compile_options(pellomar_options INTERFACE -fsanitize=fuzzer-no-link)
 endif()
+
+# The standard library, GLM and fmt make up nearly all of what each file
+# parses; compiled once per target instead, they take a third or more off a
+# full build.
+# Optimised builds keep them off: GCC 12 then reports its known false
+# -Warray-bounds positives inside std::string from the precompiled headers.
+if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+  set(pellomar_pch_default ON)
+else()
+  set(pellomar_pch_default OFF)
+endif()
+option(PELLOMAR_PCH "Precompile the common system headers" ${pellomar_pch_default})
+if(PELLOMAR_PCH)
+  set(pellomar_pch_headers
+    <algorithm> <array> <cmath> <cstdint> <cstdlib> <filesystem> <fstream> <functional> <map>
+    <memory> <optional> <sstream> <string> <string_view> <unordered_map> <utility> <vector>
+    <glm/glm.hpp> <glm/gtc/quaternion.hpp> <fmt/format.h>)
+  list(TRANSFORM pellomar_pch_headers PREPEND "$<$<COMPILE_LANGUAGE:CXX>:")
+  list(TRANSFORM pellomar_pch_headers APPEND ">")
+  target_precompile_headers(pellomar_options INTERFACE ${pellomar_pch_headers})
+endif()
