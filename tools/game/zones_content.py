@@ -95,23 +95,25 @@ ZONES = [
 # level: (enemies, thrower, armed, robots, spawners) for levels 1 to 5. The
 # count stays at eight at most, so a level plays within the minute.
 FIGHT = [
-    # Harbour: the thrower joins; armed enemies from the first level.
-    [(5, 0, 1, 0, 1), (5, 1, 0, 0, 1), (6, 0, 1, 0, 1), (6, 0, 1, 1, 1), (6, 0, 2, 0, 1)],
+    # Harbour: throwers join; armed enemies from the first level.
+    [(5, 0, 1, 0, 1), (5, 1, 0, 0, 1), (6, 0, 1, 0, 1), (6, 1, 1, 1, 1), (6, 0, 2, 0, 1)],
     # Market: crowds from spawners, armed traders.
-    [(6, 0, 1, 0, 2), (6, 1, 1, 0, 2), (6, 0, 1, 0, 2), (6, 1, 2, 1, 2), (7, 0, 2, 1, 2)],
+    [(6, 1, 1, 0, 2), (6, 0, 2, 0, 2), (6, 1, 1, 0, 2), (6, 0, 2, 1, 2), (7, 1, 2, 1, 2)],
     # Airport: robots and guards.
-    [(6, 1, 2, 1, 0), (6, 0, 2, 2, 1), (7, 1, 2, 1, 1), (7, 0, 3, 2, 0), (7, 1, 3, 2, 1)],
+    [(6, 1, 2, 1, 0), (6, 0, 2, 1, 1), (7, 0, 2, 1, 1), (7, 1, 3, 2, 0), (7, 1, 3, 2, 1)],
     # Neon: armed gangs.
-    [(6, 1, 3, 1, 1), (7, 1, 3, 1, 2), (7, 0, 3, 1, 1), (7, 1, 3, 2, 2), (7, 1, 4, 1, 1)],
+    [(6, 1, 3, 1, 1), (7, 1, 3, 1, 2), (7, 1, 3, 1, 1), (7, 0, 3, 2, 2), (7, 1, 4, 1, 1)],
     # Graveyard: hordes from spawners among the armed.
     [(7, 1, 3, 1, 2), (7, 1, 3, 2, 2), (7, 1, 3, 1, 2), (8, 1, 4, 1, 2), (7, 1, 4, 1, 1)],
-    # Tower: everything at once.
-    [(7, 1, 4, 1, 1), (7, 1, 4, 2, 1), (8, 1, 4, 2, 1), (8, 1, 5, 2, 1), (7, 1, 5, 1, 1)],
+    # Tower: everything at once, two throwers on some levels.
+    [(7, 1, 4, 1, 1), (7, 2, 4, 2, 1), (8, 1, 4, 2, 1), (8, 1, 5, 2, 1), (7, 1, 5, 1, 1)],
 ]
-# A level's thrower stands second, with a long run-up before it: the box it
-# throws fells a slow hand more often than a quick one, which has time to
-# strike the thrower first. Later enemies follow it at the usual spacing.
+# A level's thrower stands second, with a long run-up before it, and a second
+# thrower first: early, since a revive sends the runner back to the first
+# route point and a fall late in a level costs the most. Later enemies follow
+# at the usual spacing.
 THROWER_AT = (36.0, -0.4)
+FIRST_THROWER_AT = (16.0, 0.4)
 
 # The zone display's pictures, one entry per zone after the first: the sky
 # top to bottom, the sun, the buildings (far, near, roof line), windows, and
@@ -175,8 +177,8 @@ def _enemies(zone, fight, fifth):
     """The enemies of one level, (z, x, kind, status), and the level's length."""
     n, thrower, armed, robots, spawners = fight
     kinds = [None] * n
-    if thrower:
-        kinds[1] = "thrower"
+    for slot in (1, 0)[:thrower]:
+        kinds[slot] = "thrower"
     # The rest in turn, so kinds alternate along the way rather than come in blocks.
     pools = [["armed"] * armed, ["robot"] * robots,
              ["spawnBasic" if i % 2 == 0 else "spawnRunner" for i in range(spawners)]]
@@ -185,7 +187,7 @@ def _enemies(zone, fight, fifth):
         for pool in pools:
             if pool:
                 order.append(pool.pop(0))
-    free = [i for i in range(1, n) if kinds[i] is None]
+    free = [i for i in range(2, n) if kinds[i] is None]
     for slot, kind in zip(_spread(len(order), free), order):
         kinds[slot] = kind
     fill = zone["fill"]
@@ -195,7 +197,7 @@ def _enemies(zone, fight, fifth):
         kind = kinds[i] or fill[i % len(fill)]
         x = X_LINE[i % len(X_LINE)]
         if kind == "thrower":
-            z, x = THROWER_AT
+            z, x = FIRST_THROWER_AT if i == 0 else THROWER_AT
         enemies.append((z, x, kind, "Target"))
         z += ENEMY_STEP
     last = enemies[-1][0]
