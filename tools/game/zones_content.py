@@ -100,14 +100,17 @@ FIGHT = [
     # Market: crowds from spawners, armed traders.
     [(6, 1, 1, 0, 2), (6, 0, 2, 0, 2), (6, 1, 1, 0, 2), (6, 0, 2, 1, 2), (7, 1, 2, 1, 2)],
     # Airport: robots and guards.
-    [(6, 1, 2, 1, 0), (6, 0, 2, 1, 1), (7, 0, 2, 1, 1), (7, 1, 3, 2, 0), (7, 1, 3, 2, 1)],
+    [(6, 1, 2, 1, 0), (6, 0, 2, 1, 1), (7, 1, 2, 1, 1), (7, 0, 3, 2, 0), (7, 1, 3, 2, 1)],
     # Neon: armed gangs.
     [(6, 1, 3, 1, 1), (7, 1, 3, 1, 2), (7, 1, 3, 1, 1), (7, 0, 3, 2, 2), (7, 1, 4, 1, 1)],
     # Graveyard: hordes from spawners among the armed.
-    [(7, 1, 3, 1, 2), (7, 1, 3, 2, 2), (7, 1, 3, 1, 2), (8, 1, 4, 1, 2), (7, 1, 4, 1, 1)],
+    [(7, 1, 3, 1, 2), (7, 1, 3, 2, 2), (7, 0, 3, 1, 2), (8, 1, 4, 1, 2), (7, 1, 4, 1, 1)],
     # Tower: everything at once, two throwers on some levels.
-    [(7, 1, 4, 1, 1), (7, 2, 4, 2, 1), (8, 1, 4, 2, 1), (8, 1, 5, 2, 1), (7, 1, 5, 1, 1)],
+    [(7, 2, 4, 1, 1), (7, 2, 4, 2, 1), (8, 0, 4, 2, 1), (8, 1, 5, 2, 1), (7, 1, 5, 1, 1)],
 ]
+# A level with a drill wall has no thrower, so it is hardly ever lost: placing
+# such a level again after a loss was seen to raise the game's memory by some
+# 20 MB for good (the wall's thousands of parts twice over for a frame).
 # A level's thrower stands second, with a long run-up before it, and a second
 # thrower first: early, since a revive sends the runner back to the first
 # route point and a fall late in a level costs the most. Later enemies follow
@@ -278,7 +281,10 @@ def _plan():
     for zi, (zone, fights) in enumerate(zip(ZONES, FIGHT)):
         for k in range(1, LEVELS_PER_ZONE + 1):
             number = (zi + 1) * LEVELS_PER_ZONE + k
-            enemies, length = _enemies(zone, fights[k - 1], k == LEVELS_PER_ZONE)
+            fight = fights[k - 1]
+            if zone["drill"] == k:
+                fight = (fight[0], 0) + tuple(fight[2:])  # no thrower beside a drill wall
+            enemies, length = _enemies(zone, fight, k == LEVELS_PER_ZONE)
             pieces, rooms = _pieces(zone, length)
             spec = dict(length=length, enemies=enemies, skewer=3 + (zi + k) // 4, pieces=pieces, rooms=rooms,
                         look=zone["name"])
