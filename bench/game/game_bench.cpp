@@ -5,6 +5,9 @@
 //  - HeaviestLevelBusiestSecond: the last level of zone 1 (the most enemies)
 //    played through; reports the mean frame cost of its busiest second of
 //    frames and its single worst frame.
+//  - AutoplayAllLevels: every level of the game, the tutorials and the seven
+//    zones, from a fresh save; reports the real-time factor, the busiest
+//    second of any level (mean frame cost), the worst frame and peak memory.
 #include "bench/game/game_session.h"
 
 #include <benchmark/benchmark.h>
@@ -90,6 +93,53 @@ void HeaviestLevelBusiestSecond(benchmark::State& state) {
   state.counters["mean_frame_ms"] = meanMs;
 }
 BENCHMARK(HeaviestLevelBusiestSecond)->Unit(benchmark::kSecond)->Iterations(3);
+
+void AutoplayAllLevels(benchmark::State& state) {
+  constexpr int kAllLevels = 37;
+  double simulated = 0.0, wall = 0.0, busiestMeanMs = 0.0, worstMs = 0.0;
+  for (auto _ : state) {
+    GameSession session(0, 0);
+    if (!session.loaded()) {
+      state.SkipWithError(session.error().c_str());
+      return;
+    }
+    session.Frame();
+    std::deque<double> window;
+    double windowSum = 0.0;
+    int levels = 0, frames = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (levels < kAllLevels && frames < 60 * 60 * 40) {
+      const auto before = std::chrono::steady_clock::now();
+      const bool ended = session.Frame();
+      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - before).count();
+      ++frames;
+      worstMs = std::max(worstMs, ms);
+      window.push_back(ms);
+      windowSum += ms;
+      if (static_cast<int>(window.size()) > kFramesPerSecond) {
+        windowSum -= window.front();
+        window.pop_front();
+      }
+      if (static_cast<int>(window.size()) == kFramesPerSecond)
+        busiestMeanMs = std::max(busiestMeanMs, windowSum / kFramesPerSecond);
+      if (ended) {
+        ++levels;
+        // A second that spans the end of one level and the placing of the next is no level's.
+        window.clear();
+        windowSum = 0.0;
+      }
+    }
+    wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    simulated += frames * static_cast<double>(kFrame);
+    if (levels < kAllLevels) state.SkipWithError("the pilot did not finish every level");
+  }
+  state.counters["realtime_factor"] = simulated / wall;
+  state.counters["game_seconds"] = simulated / static_cast<double>(state.iterations());
+  state.counters["busiest_second_ms_per_frame"] = busiestMeanMs;
+  state.counters["worst_frame_ms"] = worstMs;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(AutoplayAllLevels)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
 

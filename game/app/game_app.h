@@ -27,6 +27,7 @@ struct LevelResult {
   bool won = false;
   int coins = 0;        // the saved coin total once the level is over
   double seconds = 0.0; // game time spent in the level
+  int falls = 0;        // times the runner died in it (each answered by a revive or the end)
   std::string otherLevel;  // the other level's name when one was played (from the tester panel)
 };
 

@@ -3,12 +3,16 @@
 #include "engine/scene/world.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/gameplay/save_load.h"
+#include "game/report/play_counter.h"
 
 namespace game {
 
 namespace {
 
 int Progress() { return GameplayManager::tutorialLevel + GameplayManager::level; }
+
+// The runner's deaths so far, as the player counts them.
+int64_t Falls() { return PlayCounter::ValueOf("player.death"); }
 
 }  // namespace
 
@@ -18,6 +22,7 @@ void LevelWatcher::Begin(engine::World& world, engine::GameObject* level) {
   level_ = level;
   startTime_ = world.time().frameTimeAsDouble();
   progressAtStart_ = Progress();
+  fallsAtStart_ = Falls();
   pending_ = LevelResult{};
   pending_.tutorial = GameplayManager::IsInTutorialLevel();
   pending_.shownNumber = GameplayManager::level + 1;
@@ -41,6 +46,7 @@ std::optional<LevelResult> LevelWatcher::Update(engine::World& world) {
     r.won = Progress() > progressAtStart_;
     r.coins = SaveLoad::GetInt("CoinSave");
     r.seconds = world.time().frameTimeAsDouble() - startTime_;
+    r.falls = static_cast<int>(Falls() - fallsAtStart_);
     ended = r;
     hasLevel_ = false;
   }

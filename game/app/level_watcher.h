@@ -6,6 +6,7 @@
 #include "engine/scene/object.h"
 #include "game/app/game_app.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace engine {
@@ -30,6 +31,7 @@ class LevelWatcher {
   engine::Ref<engine::GameObject> level_;
   LevelResult pending_;
   int progressAtStart_ = 0;
+  int64_t fallsAtStart_ = 0;
   double startTime_ = 0.0;
 };
 

@@ -8,9 +8,52 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string_view>
 
 namespace game {
+
+namespace {
+
+// Per zone, in zone order: levels played (a retry counts again), won, the
+// runner's falls, and the first tries (a level's first result in the run)
+// with how many of them were won, and won without a fall. A fall answered by
+// the revive still wins the level, so the last is what tells zones apart for
+// a player who always revives.
+nlohmann::ordered_json FormatZoneSummary(const std::vector<LevelResult>& levels) {
+  struct Tally {
+    int played = 0, won = 0, falls = 0, firstTries = 0, firstTriesWon = 0, firstTriesWonWithoutFall = 0;
+  };
+  std::map<int, Tally> zones;
+  std::set<int> tried;
+  for (const LevelResult& r : levels) {
+    if (r.tutorial || !r.otherLevel.empty()) continue;
+    Tally& t = zones[r.zone];
+    t.played += 1;
+    t.won += r.won ? 1 : 0;
+    t.falls += r.falls;
+    if (!tried.insert(r.shownNumber).second) continue;
+    t.firstTries += 1;
+    t.firstTriesWon += r.won ? 1 : 0;
+    t.firstTriesWonWithoutFall += r.won && r.falls == 0 ? 1 : 0;
+  }
+  nlohmann::ordered_json out = nlohmann::ordered_json::array();
+  for (const auto& [zone, t] : zones) {
+    nlohmann::ordered_json z;
+    z["zone"] = zone;
+    z["played"] = t.played;
+    z["won"] = t.won;
+    z["firstTries"] = t.firstTries;
+    z["falls"] = t.falls;
+    z["firstTriesWon"] = t.firstTriesWon;
+    z["firstTriesWonWithoutFall"] = t.firstTriesWonWithoutFall;
+    out.push_back(std::move(z));
+  }
+  return out;
+}
+
+}  // namespace
 
 std::string FormatPlayReport(const std::vector<LevelResult>& levels) {
   nlohmann::ordered_json report;
@@ -23,8 +66,10 @@ std::string FormatPlayReport(const std::vector<LevelResult>& levels) {
     level["result"] = r.won ? "won" : "lost";
     level["seconds"] = r.seconds;
     level["coins"] = r.coins;
+    level["falls"] = r.falls;
     report["levels"].push_back(std::move(level));
   }
+  report["zones"] = FormatZoneSummary(levels);
   report["counts"] = nlohmann::ordered_json::object();
   constexpr std::string_view kTenths = "Tenths";
   for (const auto& [name, count] : PlayCounter::Snapshot()) {

@@ -1,6 +1,8 @@
 #pragma once
 // The play report of a headless run: one entry per level played and every
-// event count, as {"levels": [...], "counts": {...}}.
+// event count, as {"levels": [...], "zones": [...], "counts": {...}}; "zones"
+// sums the levels by zone: played, won, falls, first tries, first tries won
+// and first tries won without a fall.
 #include "game/app/game_app.h"
 
 #include <string>

@@ -25,6 +25,7 @@
 #include "game/world/trigger_logic.h"
 #include "game/world/wall_controller.h"
 #include "game/world/wall_destruction_controller.h"
+#include "game/world/zone_atmosphere.h"
 
 namespace game {
 
@@ -58,6 +59,7 @@ void RegisterWorldComponents() {
   ComponentRegistry::Register<Destroyer>();
   ComponentRegistry::Register<Sleeper>();
   ComponentRegistry::Register<MovementUpdater>();
+  ComponentRegistry::Register<ZoneAtmosphere>();
   ComponentRegistry::Register<Namer>();
   ComponentRegistry::Register<CharacterJointCopier>();
   ComponentRegistry::Register<StealController>();

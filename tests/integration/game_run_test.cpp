@@ -206,7 +206,7 @@ TEST_F(GameRunTest, ATesterScriptStagesTheRunAndABadOperationExitsWithTwoAndSays
 
   const std::pair<const char*, const char*> bad[] = {
       {"SetLevel 1; Teleport", "\"Teleport\": the tester panel has no operation of that name"},
-      {"SetLevel 9", "SetLevel 9: no such level (0 to 4 exist)"},
+      {"SetLevel 35", "SetLevel 35: no such level (0 to 34 exist)"},
       {"OnPressSetWeapon 40", "OnPressSetWeapon 40: no such weapon skin (0 to 5 exist)"},
       {"SetWeapon 7", "SetWeapon 7: no such power-up weapon (0 to 6 exist)"},
   };

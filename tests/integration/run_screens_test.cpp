@@ -328,19 +328,19 @@ TEST_F(RunScreens, TheSecondTutorialLevelPausesOnceToPointAtAPowerUpThatATapEqui
 }
 
 TEST_F(RunScreens, TheLevelReportNamesTheZoneTheCatalogueFollows) {
-  // One zone is authored, so the second block of five levels is zone 1 again.
+  // Seven zones are authored, so the eighth block of five levels is zone 1 again.
   game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", 5);
+  game::SaveLoad::SetInt("LevelSave", 35);
   Load();
   game::GameplayManager* manager = game::GameplayManager::Main();
-  ASSERT_EQ(manager->zones.size(), 1u);
+  ASSERT_EQ(manager->zones.size(), 7u);
   game::LevelWatcher watcher;
   ASSERT_FALSE(watcher.Update(driver_.world()));
   manager->Defeat(true);  // the same level again: the one before ends lost
   driver_.Step();
   std::optional<game::LevelResult> result = watcher.Update(driver_.world());
   ASSERT_TRUE(result);
-  EXPECT_EQ(result->shownNumber, 6);
+  EXPECT_EQ(result->shownNumber, 36);
   EXPECT_EQ(result->zone, manager->GetZoneIndex() + 1);
   EXPECT_EQ(result->zone, 1);
 }

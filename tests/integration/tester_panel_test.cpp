@@ -114,7 +114,9 @@ TEST_F(TesterPanel, GreenScreenPressedTwiceBringsBackTheSkyTheFogAndTheBuildings
     EXPECT_EQ(CurrentLevelName(), "Tutorial 1");
   }
   EXPECT_FALSE(BruskPanelController::IsGreenScreen);
-  EXPECT_EQ(w.settings().skyMaterial, "Assets/Materials/World/Sky");
+  // The zone's own sky again: its colours, drawn without the green material.
+  EXPECT_EQ(w.settings().skyMaterial, "");
+  EXPECT_EQ(w.settings().skyTop, engine::Vec4(0x3f / 255.0f, 0x86 / 255.0f, 0xe8 / 255.0f, 1.0f));
   EXPECT_TRUE(w.settings().fog);
   EXPECT_TRUE(BuildingsShown());
   EXPECT_FALSE(At(PanelAt("Switches/ToggleGreenScreen/Check"))->activeSelf());
@@ -207,7 +209,7 @@ TEST_F(TesterPanel, NumbersThatNameNothingAreRefusedWithAReasonAndChangeNothing)
     const char* reason;
   };
   const Case cases[] = {
-      {&BruskPanelController::SetLevel, 5, "SetLevel 5: no such level (0 to 4 exist)"},
+      {&BruskPanelController::SetLevel, 35, "SetLevel 35: no such level (0 to 34 exist)"},
       {&BruskPanelController::SetLevel, -1, "SetLevel -1: no such level"},
       {&BruskPanelController::SetTutorialLevel, 2, "SetTutorialLevel 2: no such tutorial level (0 to 1 exist)"},
       {&BruskPanelController::SetOtherLevel, 3, "SetOtherLevel 3: no such other level (0 to 2 exist)"},
@@ -245,7 +247,7 @@ TEST_F(TesterPanel, TheStagingScriptRunsThePanelOperationsAndStopsAtTheFirstBadO
       {"SetLevel 1; Fly", "\"Fly\": the tester panel has no operation of that name"},
       {"SetLevel", "\"SetLevel\": expected a number after it"},
       {"OnPressRoofIsGlass 2", "\"OnPressRoofIsGlass\" takes no number"},
-      {"SetLevel 40", "SetLevel 40: no such level (0 to 4 exist)"},
+      {"SetLevel 40", "SetLevel 40: no such level (0 to 34 exist)"},
       {"SetWeapon 9", "SetWeapon 9: no such power-up weapon (0 to 6 exist)"},
       {"SetLevel three", "\"SetLevel three\": expected an operation and at most one whole number"},
   };

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <vector>
+
 namespace {
 
 TEST(PlayCounter, CountersOfOneNameShareOneCountAndRunTimeNamesJoinIt) {
@@ -73,6 +75,39 @@ TEST(PlayReport, EachLevelTellsItsNumberZoneResultSecondsAndCoins) {
   EXPECT_EQ(report["levels"][1]["zone"], 2);
   EXPECT_EQ(report["levels"][1]["result"], "lost");
   EXPECT_EQ(report["levels"][1]["coins"], 300);
+}
+
+TEST(PlayReport, ZonesSumTheirLevelsAndCountOnlyEachLevelsFirstResultAsItsFirstTry) {
+  auto result = [](int number, int zone, bool won, int falls = 0) {
+    game::LevelResult r;
+    r.shownNumber = number;
+    r.zone = zone;
+    r.won = won;
+    r.falls = falls;
+    return r;
+  };
+  game::LevelResult tutorial = result(1, 1, true);
+  tutorial.tutorial = true;
+  game::LevelResult other = result(1, 1, true);
+  other.otherLevel = "Arena";
+  // Zone 2 is played first (a tester start): level 6 lost, then won on the retry.
+  // Level 8 is won after a revive.
+  const std::vector<game::LevelResult> levels = {tutorial,           result(6, 2, false, 1), result(6, 2, true),
+                                                 result(7, 2, true), result(8, 2, true, 2),  other,
+                                                 result(11, 3, false, 1)};
+  const nlohmann::json zones = nlohmann::json::parse(game::FormatPlayReport(levels))["zones"];
+  ASSERT_EQ(zones.size(), 2u) << "no entry for the tutorial's or the other level's zone";
+  EXPECT_EQ(zones[0]["zone"], 2);
+  EXPECT_EQ(zones[0]["played"], 4);
+  EXPECT_EQ(zones[0]["won"], 3);
+  EXPECT_EQ(zones[0]["falls"], 3);
+  EXPECT_EQ(zones[0]["firstTries"], 3);
+  EXPECT_EQ(zones[0]["firstTriesWon"], 2) << "the retry's win is no first try";
+  EXPECT_EQ(zones[0]["firstTriesWonWithoutFall"], 1) << "level 8 was won after falls";
+  EXPECT_EQ(zones[1]["zone"], 3);
+  EXPECT_EQ(zones[1]["played"], 1);
+  EXPECT_EQ(zones[1]["firstTriesWon"], 0);
+  EXPECT_EQ(zones[1]["falls"], 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's own content: the player rig, the main scene, the track
-pieces and the seven first levels (two tutorial levels, the five of zone 1).
+pieces and the levels: two tutorial levels, the five of zone 1 and the
+thirty of zones 2 to 7 (tools/game/zones_content.py says what is where).
 
     tools/game/build_levels.sh [BUILD_DIR]       # writes the files and bakes them
     python3 tools/game/make_game_content.py      # alone: only the files no bake
@@ -42,6 +43,7 @@ import music_content  # noqa: E402
 import other_levels  # noqa: E402
 import tester_content  # noqa: E402
 import world_content  # noqa: E402
+import zones_content  # noqa: E402
 
 WHITE = [1, 1, 1, 1]
 M = "Assets/Materials/Game/"
@@ -463,6 +465,7 @@ LEVELS = {
                                                 (88, 0.0, "basic", "Target")],
                             skewer=4, key=True, pieces=["Straight"] * 28),
 }
+LEVELS.update(zones_content.zone_levels())  # zones 2 to 7
 
 CHARGE_RUN = 18.0   # metres from the "Victory" gate to the "Throw" gate
 BARS_START = 12.0   # metres past the "Throw" gate where the multiplier row begins
@@ -547,9 +550,10 @@ def level(path, spec):
     while z < total:
         for side in (-1, 1):
             h = 4.0 + ((b * 37) % 7)
+            material, h = zones_content.building_look(spec, b, h)
             buildings.append(solid(ids, "Building", [5.0, h, 7.0], [side * (TRACK_WIDTH / 2 + 5.0), h / 2 - 1.0,
                                                                      z + 3.5],
-                                   "Building" if b % 2 else "BuildingDark", collider=False))
+                                   material, collider=False))
             b += 1
         z += 9.0
     buildings_slot = obj(ids, "Buildings", children=buildings)
@@ -562,12 +566,12 @@ def level(path, spec):
     # the track; just under the grass, with no collider of its own.
     run_length = throw_z + BARS_START + 30.0
     pavement = [solid(ids, "Pavement", [PAVEMENT_WIDTH, 0.2, run_length + 12.0],
-                      [side * (TRACK_WIDTH + PAVEMENT_WIDTH) / 2, -0.15, (run_length - 12.0) / 2], "Track",
-                      collider=False) for side in (-1, 1)]
+                      [side * (TRACK_WIDTH + PAVEMENT_WIDTH) / 2, -0.15, (run_length - 12.0) / 2],
+                      zones_content.pavement_material(spec), collider=False) for side in (-1, 1)]
     # Pieces for the whole run, then enough for the landing area.
     needed = int((throw_z + BARS_START + 2.0 * 8 + 10.0) / PIECE_LENGTH) + 1
     pieces = list(spec["pieces"]) + ["Straight"] * max(0, needed - len(spec["pieces"]))
-    parts = [{"partIndex": "OutsideBasic", "type": p} for p in pieces]
+    parts = zones_content.track_parts(spec, pieces)
     root_id = ids.take()
     root = {
         "id": root_id, "name": name,
@@ -582,6 +586,10 @@ def level(path, spec):
                     + weapons_content.level_pieces(ids, path, TRACK_WIDTH)
                     + world_content.level_obstacles(ids, path),
     }
+    # Taken last, so the ids of everything above stay as they were.
+    extra_slot = zones_content.extra_enemies(ids, path, spec, enemy_placement)
+    root["children"].append(extra_slot)
+    root["components"][0]["fields"]["additionalEnemiesSlot"] = extra_slot["id"]
     return {"format": 1, "root": root}
 
 
@@ -767,7 +775,7 @@ def main_scene():
         "GameplayManager",
         mapPivot=pivot_id,
         tutorialLevels=[level_record("Tutorial 1"), level_record("Tutorial 2")],
-        zones=[{"name": "Zone 1", "levels": [level_record(f"Level {i}") for i in range(1, 6)]}],
+        zones=zones_content.zone_records(level_record),
         enemyHealthBar="Assets/Prefabs/Enemies/EnemyHealthBar",
         startButton=start_group["id"], victoryPanel=victory_panel["id"], defeatPanel=defeat["id"],
         powerUpPanel=power["id"],
@@ -794,6 +802,7 @@ def main_scene():
     music_content.author(sys.modules[__name__], ids, objects)
     author_screen_layout(objects, ids)
     tester_content.author(sys.modules[__name__], ids, objects)
+    objects.append(zones_content.atmosphere_object(ids))
     settings_block = {"skyTop": "#3f86e8ff", "skyBottom": "#d6e8ffff", "ambient": "#8a8f9cff", "fog": True,
                       "fogColor": "#d6e8ffff", "fogStart": 25, "fogEnd": 110}
     return {"format": 1, "settings": settings_block, "objects": objects}
@@ -1283,6 +1292,8 @@ def main():
     weapons_content.write_templates(write, POLE_LENGTH)
     write("Prefabs/Player.json", player_template())
     world_content.write_templates(write)
+    for relative, doc in zones_content.materials().items():
+        write(relative, doc)
     for path, spec in LEVELS.items():
         write(path + ".json", level(path, with_fight_content(path, spec)))
     other_levels.write_all(level, write)

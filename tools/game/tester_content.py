@@ -15,6 +15,8 @@ power-ups, and of enemy kinds; reset and close in the title row.
 
 ROW_HEIGHT = 105   # a picker row; rows stand ROW_STEP apart
 ROW_STEP = 125
+LEVELS_PER_LINE = 12  # the level row's buttons wrap onto lines LEVEL_LINE apart
+LEVEL_LINE = 72
 PANEL_ORDER = 20   # above the HUD (0) and the shop (10)
 BANNER_ORDER = 1
 
@@ -50,12 +52,15 @@ def _label(g, ids, value, size, pos, width=240, align="MiddleLeft"):
     return g.obj(ids, "Label", [g.rect((width, 90), pos), g.text(value, size, g.WHITE, align)])
 
 
-def _picker_row(g, ids, name, title, y, labels, action, width=130, step=145, x0=-220, colour=None, size=40):
+def _picker_row(g, ids, name, title, y, labels, action, width=130, step=145, x0=-220, colour=None, size=40,
+                per_line=None, height=ROW_HEIGHT):
     """A titled row; its buttons are the only children of their list, so a
-    button's number is its place in the row."""
+    button's number is its place in the row. With `per_line`, the buttons wrap
+    onto lines `height` apart, going down from the row's top line."""
     colour = colour or g.rgb((70, 80, 110))
-    buttons = [g.button(ids, f"{name}{i}", label, (width, ROW_HEIGHT), (x0 + step * i, 0), colour, action(i),
-                        label_size=size) for i, label in enumerate(labels)]
+    per_line = per_line or max(1, len(labels))
+    buttons = [g.button(ids, f"{name}{i}", label, (width, height), (x0 + step * (i % per_line), -height * (i // per_line)),
+                        colour, action(i), label_size=size) for i, label in enumerate(labels)]
     row = g.obj(ids, name, [g.rect((1060, ROW_HEIGHT), (0, y))], [
         _label(g, ids, title, 34, (-420, 0), width=210),
         g.obj(ids, "List", [g.rect((1060, ROW_HEIGHT))], buttons),
@@ -105,14 +110,20 @@ def tester_canvas(g, ids, objects):
             ("Levels", "LEVEL", zone_levels, "Level", [str(i + 1) for i in range(len(zone_levels))]),
             ("OtherLevels", "OTHER", others, "OtherLevel", [n.split()[-1].upper() for n in others])):
         width, step, size = (130, 145, 40) if kind != "OtherLevel" else (220, 235, 36)
+        # Seven zones of levels: twelve buttons a line, on lines of their own.
+        wrap = dict(per_line=LEVELS_PER_LINE, height=LEVEL_LINE) if len(labels) > 5 else {}
+        if wrap:
+            width, step, size = 62, 68, 28
         row, buttons = _picker_row(g, ids, name, title, y, labels, lambda i: [], width, step,
-                                   -220 if kind != "OtherLevel" else -175, size=size)
+                                   -255 if wrap else -220 if kind != "OtherLevel" else -175, size=size, **wrap)
         for b in buttons:
             b["components"].append(g.comp("SetLevelButton", type=kind))
             b["components"][2]["fields"]["onClick"] = [{"target": {"id": b["id"], "component": "SetLevelButton"},
                                                         "method": "SetLevel"}]
         rows.append(row)
         y -= ROW_STEP
+        if wrap:
+            y -= LEVEL_LINE * ((len(labels) - 1) // LEVELS_PER_LINE)
     skins = len(g.component_of(g.find_node(shop, "Shop"), "WeaponSelectManager")["fields"]["weapons"])
     row, buttons = _picker_row(g, ids, "Skins", "SKIN", y, [str(i + 1) for i in range(skins)], lambda i: [],
                                110, 125, -225)

@@ -337,6 +337,8 @@ def offer_every_power_up(choices, ids, gm, button, colour):
 if __name__ == "__main__":
     # `weapons_content.py edits NAME`: the editing-tool arguments for level NAME's weapon pieces.
     if len(sys.argv) == 3 and sys.argv[1] == "edits":
+        import zones_content  # the later zones' levels
+        LEVEL_WEAPONS.update(zones_content.weapon_plans())
         paths = [p for p in LEVEL_WEAPONS if p.endswith("/" + sys.argv[2])]
         if paths and "drill_wall" in LEVEL_WEAPONS[paths[0]]:
             print("\n".join(drill_wall_edits(sys.argv[2])))

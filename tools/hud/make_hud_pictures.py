@@ -28,6 +28,11 @@ ZONES = [
          boss_crown=(255, 200, 60)),
 ]
 
+# The later zones' pictures, from the zones' own table.
+sys.path.insert(0, os.path.join(ROOT, "tools", "game"))
+import zones_content  # noqa: E402
+ZONES += [dict(name=f"Zone{i + 2}", boss=f"Boss{i + 2}", **z) for i, z in enumerate(zones_content.HUD_ZONES)]
+
 
 def badge(c, top, bottom, radius):
     """A rounded square filled with a vertical blend from `top` to `bottom`."""
