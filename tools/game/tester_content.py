@@ -14,7 +14,7 @@ power-ups, and of enemy kinds; reset and close in the title row.
 """
 
 ROW_HEIGHT = 105   # a picker row; rows stand ROW_STEP apart
-ROW_STEP = 125
+ROW_STEP = 115  # close enough that every row fits with the seven zones' level lines
 LEVELS_PER_LINE = 12  # the level row's buttons wrap onto lines LEVEL_LINE apart
 LEVEL_LINE = 72
 PANEL_ORDER = 20   # above the HUD (0) and the shop (10)
