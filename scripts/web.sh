@@ -2,6 +2,7 @@
 # Builds the browser version of the game into build-web/ (BUILD_WEB_DIR to build elsewhere).
 #   scripts/web.sh           install what is missing, build the libraries once, build the game
 #   scripts/web.sh --serve   the same, then serve the page on 127.0.0.1 (PORT, default 8080)
+#   scripts/web.sh --test    the same, then play it in headless Chromium (tests/web/browser_test.py)
 # The libraries (SDL2, SDL2_mixer, Bullet, SQLite) are built from Debian's source packages for
 # the browser once and kept under ~/.cache/pellomar/web/ (PELLOMAR_WEB_CACHE), one folder per set
 # of versions, so a new clone or a new library version never reuses a stale build.
@@ -11,11 +12,13 @@ build="${BUILD_WEB_DIR:-$root/build-web}"
 cache="${PELLOMAR_WEB_CACHE:-$HOME/.cache/pellomar/web}"
 jobs="${WEB_JOBS:-2}"
 serve=0
+test=0
 for arg in "$@"; do
   case "$arg" in
     --serve) serve=1 ;;
-    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
-    *) echo "web: unknown option '$arg' (use --serve)" >&2; exit 2 ;;
+    --test) test=1 ;;
+    -h|--help) sed -n '2,8p' "$0"; exit 0 ;;
+    *) echo "web: unknown option '$arg' (use --serve or --test)" >&2; exit 2 ;;
   esac
 done
 
@@ -142,6 +145,9 @@ emcmake cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=MinSizeRel \
   -DPELLOMAR_BUILD_TESTS=OFF -DPELLOMAR_BUILD_BENCH=OFF -DPELLOMAR_WERROR=ON >/dev/null
 cmake --build "$build" -j"$jobs" --target pellomar_web
 
+if [ "$test" = 1 ]; then
+  BUILD_WEB_DIR="$build" python3 "$root/tests/web/browser_test.py"
+fi
 if [ "$serve" = 1 ]; then
   port="${PORT:-8080}"
   echo "web: serving $build/web on http://127.0.0.1:$port/ (Ctrl-C stops)"

@@ -136,6 +136,19 @@ def wait_for(cdp, expression, timeout, what):
     raise CdpError(f"{what}: not within {timeout} s")
 
 
+def open_page(cdp, url=None):
+    """Opens url (None: reloads the page) and waits until the new page's game has run thirty frames."""
+    # The old page answers until the new one replaces it: it is marked, so its answers are not taken.
+    cdp.evaluate("window.pellomarOldPage = true")
+    if url:
+        cdp.call("Page.navigate", url=url)
+    else:
+        cdp.call("Page.reload", ignoreCache=True)
+    return wait_for(cdp, "!window.pellomarOldPage && typeof pellomarStats === 'object' && "
+                         "typeof Module === 'object' && Module.savedProgressLoaded && pellomarStats.frames > 30 && "
+                         "pellomarStats.firstFrameMs", 90, f"thirty frames of {url or 'the reloaded page'}")
+
+
 def screenshot(cdp, path=None):
     data = base64.b64decode(cdp.call("Page.captureScreenshot", format="png")["data"])
     if path:
@@ -180,6 +193,19 @@ def saved_progress(cdp):
         finally:
             db.close()
     return {key: value for key, value in rows if key in PROGRESS_KEYS}
+
+
+LEVEL_LINE = re.compile(r"^level \d+ (tutorial|zone \d+) (won|lost) coins \d+ ")
+
+
+def console_lines(cdp):
+    """Every line the page has printed to its console so far (the game's standard output among them)."""
+    cdp.evaluate("0")  # lets the events that came in meanwhile be read
+    lines = []
+    for event in cdp.events:
+        if event.get("method") == "Runtime.consoleAPICalled":
+            lines.extend(str(arg.get("value", "")) for arg in event["params"].get("args", []))
+    return lines
 
 
 def progress_total(progress):
@@ -235,12 +261,9 @@ def run(page, report_path, screenshot_path):
         base = f"http://127.0.0.1:{server.server_address[1]}/index.html"
 
         # The main scene, as a player first sees it.
-        cdp.call("Page.navigate", url=base)
-        first = wait_for(cdp, "typeof pellomarStats === 'object' && pellomarStats.firstFrameMs", 90,
-                         "the first frame")
+        first = open_page(cdp, base)
         report["first_frame_ms"] = round(first)
         checks.expect(True, f"the first frame ran {first / 1000:.2f} s after the page opened")
-        wait_for(cdp, "pellomarStats.frames > 30", 60, "thirty frames")
         picture = screenshot(cdp, screenshot_path)
         orange, green = share(picture, START_BUTTON, is_orange), share(picture, TRACK, is_green)
         checks.expect(orange > 0.5, f"the start button shows ({orange:.0%} of its box is its orange)")
@@ -260,8 +283,7 @@ def run(page, report_path, screenshot_path):
 
         # The pilot plays a level, through the same pointer.
         before = saved_progress(cdp)
-        cdp.call("Page.navigate", url=base + "?autoplay=1&levels=1")
-        wait_for(cdp, "typeof pellomarStats === 'object' && pellomarStats.frames > 30", 90, "the pilot's first frames")
+        open_page(cdp, base + "?autoplay=1&levels=1")
         fps, busy = frame_figures(cdp, 5)
         report["fps"], report["frame_ms_in_game"] = round(fps, 1), round(busy, 1)
         checks.expect(report["fps"] > 0, f"{report['fps']} frames per second while the pilot plays")
@@ -272,17 +294,39 @@ def run(page, report_path, screenshot_path):
             progress = saved_progress(cdp)
         checks.expect(progress_total(progress) > progress_total(before),
                       f"the pilot finished a level (progress {before} -> {progress})")
+        lines = console_lines(cdp)
+        deadline = time.monotonic() + 60
+        while not any(LEVEL_LINE.match(line) for line in lines) and time.monotonic() < deadline:
+            time.sleep(1)
+            lines = console_lines(cdp)
+        played = [line for line in lines if LEVEL_LINE.match(line)]
+        checks.expect(len(played) == 1, f"the page tells the level played: {played}")
+        # With levels=1 the pilot leaves the next level's start screen to the player.
+        time.sleep(4)
+        orange = share(screenshot(cdp), START_BUTTON, is_orange)
+        checks.expect(orange > 0.5, f"after its level the pilot hands over ({orange:.0%} of the start button shows)")
         # The write reaches the browser's storage in the background: wait for the copy to finish.
         wait_for(cdp, "typeof Module === 'object' && Module.savedFileSyncs > 0 && !Module.savedFileSync.running", 30,
                  "the save reaching the browser's storage")
 
         # A reload starts the game again from the browser's storage.
-        cdp.call("Page.reload", ignoreCache=True)
-        wait_for(cdp, "typeof Module === 'object' && Module.savedProgressLoaded && pellomarStats.firstFrameMs", 90,
-                 "the first frame after the reload")
+        open_page(cdp)
         after = saved_progress(cdp)
         checks.expect(progress_total(after) >= progress_total(progress) and progress_total(after) > 0,
                       f"the progress survived the reload ({after})")
+
+        # A damaged save in the browser's storage is set aside and the game starts afresh.
+        cdp.evaluate(f"""new Promise(done => {{
+            const dir = '{DATA_FOLDER}';
+            for (const name of FS.readdir(dir)) if (name.startsWith('save.db')) FS.unlink(dir + '/' + name);
+            FS.writeFile(dir + '/save.db', 'this is not a save of ours '.repeat(200));
+            FS.syncfs(false, error => done(String(error || 'ok')));
+          }})""")
+        open_page(cdp)
+        names = cdp.evaluate(f"FS.readdir('{DATA_FOLDER}')") or []
+        aside = [name for name in names if name.startswith("save.db.corrupt-")]
+        checks.expect(len(aside) == 1 and progress_total(saved_progress(cdp)) == 0,
+                      f"a damaged save is moved aside ({aside}) and the game starts afresh")
     except (CdpError, OSError, ValueError) as e:
         checks.expect(False, f"the browser run: {e}")
     finally:
