@@ -345,7 +345,7 @@ def run(page, report_path, screenshot_path):
         json.dump(report, out, indent=2)
     print(f"browser test: download {report['download_gzip_bytes'] / 1e6:.2f} MB compressed, first frame "
           f"{report.get('first_frame_ms', 0) / 1000:.2f} s, {report.get('fps', 0)} fps (report in {report_path})")
-    print(f"browser test: {checks.passed} passed, {checks.failed} failed")
+    print(f"browser: {checks.passed} passed, {checks.failed} failed")
     return 0 if checks.failed == 0 else 1
 
 
