@@ -1,7 +1,8 @@
 # Project-wide warning and sanitizer flags, applied through one interface target.
 add_library(pellomar_options INTERFACE)
 target_compile_options(pellomar_options INTERFACE
-  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Woverloaded-virtual
+  # (Clang, the browser build's compiler, has no -Wshadow=local.)
+  -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Woverloaded-virtual
   $<$<BOOL:${PELLOMAR_WERROR}>:-Werror>
   # GCC 12 reports false -Wrestrict positives inside std::string at -O3 (GCC bug 105329).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)

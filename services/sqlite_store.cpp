@@ -1,6 +1,7 @@
 #include "services/sqlite_store.h"
 
 #include "engine/log/log.h"
+#include "services/saved_files_sync.h"
 
 #include <sqlite3.h>
 
@@ -99,6 +100,8 @@ SqliteStore::SqliteStore(std::filesystem::path path) : path_(std::move(path)) {
   } else {
     persistent_ = !inMemory;
   }
+  // A new file, or a damaged one moved aside, is kept as it is now.
+  if (persistent_ || !movedAside_.empty()) SyncSavedFiles();
 }
 
 SqliteStore::~SqliteStore() {
@@ -251,6 +254,7 @@ void SqliteStore::SetInt(std::string_view key, int32_t value) {
   unsaved_.erase(it->first);
   // The disk is back: catch up on the writes that failed before.
   if (!unsaved_.empty()) WriteUnsaved(why);
+  SyncSavedFiles();
 }
 
 bool SqliteStore::WriteUnsaved(std::string& why) {
@@ -290,7 +294,9 @@ void SqliteStore::CommitBatch() {
   if (--batchDepth_ > 0) return;
   std::string why;
   const size_t count = unsaved_.size();
-  if (!WriteUnsaved(why) && (upsert_ != nullptr || persistent_))
+  if (WriteUnsaved(why))
+    SyncSavedFiles();
+  else if (upsert_ != nullptr || persistent_)
     engine::log::Error("Save store: could not write a batch of {} values ({}); keeping them in memory", count, why);
 }
 
@@ -302,6 +308,8 @@ void SqliteStore::DeleteAll() {
   if (sqlite3_exec(db_, "DELETE FROM progress", nullptr, nullptr, &error) != SQLITE_OK) {
     engine::log::Error("Save store: could not delete the saved keys ({})",
                        error != nullptr ? error : "unknown error");
+  } else {
+    SyncSavedFiles();
   }
   sqlite3_free(error);
 }

@@ -37,8 +37,19 @@ struct WindowOptions {
   std::function<World*()> currentWorld;
 };
 
-// Returns 0 when the run ended normally; 1 (with the reason logged) when no
-// window or GL context could be made or the screenshot could not be written.
+// True in the browser: there RunWindowed returns once the window is up and the page's main loop
+// runs the frames afterwards, on its own copy of the options. Whatever the frames use beyond the
+// first world must then be owned through currentWorld or beforeFrame, and the caller must not
+// close what they need when the call returns.
+#if defined(__EMSCRIPTEN__)
+inline constexpr bool kFramesRunAfterReturn = true;
+#else
+inline constexpr bool kFramesRunAfterReturn = false;
+#endif
+
+// Returns 0 when the run ended normally (in the browser: when the frames have been handed to the
+// page); 1 (with the reason logged) when no window or GL context could be made or the screenshot
+// could not be written.
 int RunWindowed(World& world, const WindowOptions& options);
 
 // Writes what the world last drew to a PNG file.

@@ -4,8 +4,8 @@
 
 #include <fmt/format.h>
 
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -17,9 +17,8 @@ Json JsonFieldWriter::FloatValue(double v) {
   const float f = static_cast<float>(v);
   if (static_cast<double>(f) != v || !std::isfinite(f)) return v;
   if (f == std::floor(f) && std::fabs(f) < 1e7f) return static_cast<int64_t>(f);
-  char buf[32];
-  auto res = std::to_chars(buf, buf + sizeof buf, f);
-  return std::strtod(std::string(buf, res.ptr).c_str(), nullptr);
+  // The shortest text that reads back as the same float, as a double.
+  return std::strtod(fmt::format("{}", f).c_str(), nullptr);
 }
 
 Json JsonFieldWriter::RotationValue(const Quat& q) {

@@ -30,6 +30,12 @@ std::string KeyOf(const std::filesystem::path& file) { return file.lexically_nor
 }  // namespace
 
 void TemplateReadAhead::Expect(const std::vector<std::string>& resourcePaths) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A page built without threads has no worker to read on (waiting for one would hang the page):
+  // each file is read when it is loaded, as without reading ahead.
+  (void)resourcePaths;
+  return;
+#endif
   std::map<std::string, Pending> keep;
   std::map<std::string, Pending> dropped;
   {

@@ -18,13 +18,16 @@ unsigned gGeneration = 0;
 
 // Mesa's software rasterizer starts one thread per core of the machine; in a
 // process pinned to fewer cores those threads only get in each other's way.
+// (A browser draws with its own GPU process: nothing to match there.)
 void MatchRasterizerThreadsToAffinity() {
+#if !defined(__EMSCRIPTEN__)
   if (std::getenv("LP_NUM_THREADS")) return;
   cpu_set_t set;
   CPU_ZERO(&set);
   if (sched_getaffinity(0, sizeof set, &set) != 0) return;
   const int allowed = CPU_COUNT(&set);
   if (allowed > 0) setenv("LP_NUM_THREADS", std::to_string(allowed).c_str(), 0);
+#endif
 }
 
 bool InitVideo(std::string* error) {
@@ -65,7 +68,12 @@ std::unique_ptr<RenderContext> RenderContext::Create(const RenderContextOptions&
     int profile, major, minor;
     bool gles;
   };
+#if defined(__EMSCRIPTEN__)
+  // A browser has WebGL 2 only, which is GL ES 3.0 (and would hand it out for a core request too).
+  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#else
   const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#endif
   std::string failures;
   for (const Attempt& a : attempts) {
     SDL_GL_ResetAttributes();

@@ -60,6 +60,11 @@ bool RenderTexture::BindForDrawing() {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  // Our own picture may still sit on the texture unit from the last frame's screen pass: drawing
+  // into it while a shader could sample it is a feedback loop, which WebGL refuses to draw.
+  // Every textured draw binds its own texture, so the unit is simply cleared.
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, 0);
   return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 

@@ -9,7 +9,7 @@
 // Waits name their clock: NextFrame, WaitFixedStep (end of the next physics
 // step), WaitEndOfFrame, WaitSeconds (game time, scaled), WaitRealSeconds.
 // Awaiting another Routine runs it to completion as part of this one.
-#include <coroutine>
+#include "engine/routines/coroutine_support.h"
 #include <cstdint>
 #include <functional>
 

@@ -5,6 +5,7 @@
 // walks the class tree comparing type names. For one most-derived type the
 // answer, and the pointer adjustment, never change, so each is worked out once.
 #include <cstddef>
+#include <limits>
 #include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
@@ -14,7 +15,8 @@ namespace engine {
 template <class T, class From>
 T* ComponentCast(From* p) {
   if (!p) return nullptr;
-  constexpr std::ptrdiff_t kNotA = static_cast<std::ptrdiff_t>(1) << 62;
+  // No real adjustment comes near it, on 64-bit or 32-bit (browser) pointers.
+  constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min();
   thread_local std::unordered_map<const std::type_info*, std::ptrdiff_t> offsets;
   const std::type_info* dynamicType = &typeid(*p);
   auto it = offsets.find(dynamicType);

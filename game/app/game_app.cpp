@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -151,11 +152,17 @@ int GameApp::Run(const GameOptions& given, std::ostream& out, std::ostream& err)
   OpenServices(options, headless);
   int code = 0;
   {
-    SessionRecorder recorder(StartOfRun(options));
+    auto recorder = std::make_unique<SessionRecorder>(StartOfRun(options));
     std::optional<ReplayPlayer> player;
     if (!options.replayFile.empty()) player.emplace(replay);
     ReplayPlayer* feed = player ? &*player : nullptr;
     code = headless ? RunHeadless(options, feed, out, err) : RunWindow(options, feed, out, err);
+    if (!headless && code == 0 && engine::app::kFramesRunAfterReturn) {
+      // In the browser the frames are still to come: the recorder and the services stay for them
+      // (the page ends them).
+      (void)recorder.release();
+      return code;
+    }
     // A run that failed is recorded too: that is the run a bug report needs.
     if (!options.recordFile.empty() && !WriteRecording(options, err) && code == 0) code = 1;
   }
@@ -237,16 +244,30 @@ int GameApp::RunHeadless(const GameOptions& options, ReplayPlayer* player, std::
 }
 
 int GameApp::RunWindow(const GameOptions& options, ReplayPlayer* player, std::ostream& out, std::ostream& err) {
-  auto world = std::make_unique<engine::World>();
+  // What the frames use belongs to the window loop's options: in the browser the frames run after
+  // this returns, and all of it must live as long as the loop does. (`out` and `err` are the
+  // program's own standard streams there, which outlive the loop too; a replay, which needs a
+  // file, is not played in the browser.)
+  struct Session {
+    explicit Session(const GameOptions& o) : world(std::make_unique<engine::World>()), pilot(o.seed, o.pilotSkill) {}
+    std::unique_ptr<engine::World> world;
+    std::unique_ptr<SessionRecorder::Scope> recording;
+    Pilot pilot;
+    LevelWatcher watcher;
+    int won = 0, lost = 0;
+    bool screenChecked = false;
+  };
+  auto session = std::make_shared<Session>(options);
+  engine::World& world = *session->world;
   engine::Random::Global().Seed(options.seed);
-  world->screen().width = options.screenWidth;
-  world->screen().height = options.screenHeight;
-  const SessionRecorder::Scope recording(*world);
-  if (!LoadMainScene(*world, err)) return 1;
+  world.screen().width = options.screenWidth;
+  world.screen().height = options.screenHeight;
+  session->recording = std::make_unique<SessionRecorder::Scope>(world);
+  if (!LoadMainScene(world, err)) return 1;
   if (!options.testerScript.empty()) {
-    if (player) player->Feed(*world);
-    world->RunFrame(kFrame);
-    if (!RunTesterScript(*world, options.testerScript, err)) return 2;
+    if (player) player->Feed(world);
+    world.RunFrame(kFrame);
+    if (!RunTesterScript(world, options.testerScript, err)) return 2;
   }
   engine::app::WindowOptions window;
   window.width = options.screenWidth;
@@ -260,34 +281,35 @@ int GameApp::RunWindow(const GameOptions& options, ReplayPlayer* player, std::os
   window.liveInput = player == nullptr;
   // The recorded pixels only mean the same places on a screen of the recorded size.
   if (player) window.resizable = false;
-  bool screenChecked = false;
-  Pilot pilot(options.seed, options.pilotSkill);
-  LevelWatcher watcher;
-  int won = 0, lost = 0;
-  window.beforeFrame = [&](engine::World& w) {
-    if (player && !screenChecked) {
-      screenChecked = true;
+  window.beforeFrame = [session, player, options, &out, &err](engine::World& w) {
+    Session& s = *session;
+    if (player && !s.screenChecked) {
+      s.screenChecked = true;
       if (w.screen().width != options.screenWidth || w.screen().height != options.screenHeight)
         err << fmt::format("pellomar: the window draws {}x{} pixels, the replay was recorded on {}x{}; "
                            "the run may differ (a headless replay keeps the recorded size)\n",
                            w.screen().width, w.screen().height, options.screenWidth, options.screenHeight);
     }
-    if (player) {
-      // A replay prints its level lines and ends where the recording did.
-      if (std::optional<LevelResult> result = watcher.Update(w)) {
-        (result->won ? won : lost) += 1;
+    // A replay prints its level lines and ends where the recording did; the pilot, given a number
+    // of levels, prints its lines too and then leaves the game to the player.
+    const bool counting = player || (options.autoplay && options.levels > 0);
+    const bool allPlayed = options.levels > 0 && s.won + s.lost >= options.levels;
+    if (counting && !allPlayed)
+      if (std::optional<LevelResult> result = s.watcher.Update(w)) {
+        (result->won ? s.won : s.lost) += 1;
         out << FormatLevelLine(*result) << "\n" << std::flush;
-        if (options.levels > 0 && won + lost >= options.levels) return false;
+        if (player && options.levels > 0 && s.won + s.lost >= options.levels) return false;
       }
+    if (player) {
       if (player->Done(w)) return false;
       player->Feed(w);
     }
     // The pilot gets its look at the screen right before each frame.
-    if (options.autoplay) pilot.Update(w, kFrame);
+    if (options.autoplay && !(options.levels > 0 && s.won + s.lost >= options.levels)) s.pilot.Update(w, kFrame);
     return true;
   };
-  const int code = engine::app::RunWindowed(*world, window);
-  if (player) out << FormatSummaryLine(won, lost) << "\n";
+  const int code = engine::app::RunWindowed(world, window);
+  if (player) out << FormatSummaryLine(session->won, session->lost) << "\n";
   return code;
 }
 

@@ -44,7 +44,7 @@ ParsedOptions ParseGameOptions(int argc, const char* const* argv, std::ostream& 
   app.name("pellomar");
   app.add_flag("--headless", o.headless, "Run without a window (no drawing, no sound device)");
   app.add_flag("--autoplay", o.autoplay, "Let the built-in pilot play through the pointer, as a player would");
-  app.add_option("--levels", o.levels, "Stop after this many levels (headless; default: no limit)")
+  app.add_option("--levels", o.levels, "Stop after this many levels (headless; in a window the pilot hands over then; default: no limit)")
       ->check(CLI::NonNegativeNumber);
   app.add_option("--save", o.saveFile, "Save file (default: the user's data folder)");
   app.add_option("--tuning", o.tuningFile, "Tuning file (default: none, every tuned value keeps its default)")

@@ -5,12 +5,16 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 
 namespace game {
 
@@ -55,10 +59,31 @@ std::vector<std::string_view> Words(std::string_view s) {
   return words;
 }
 
+#if !defined(__cpp_lib_to_chars)
+// The browser build's C++ library reads only integers with from_chars: a float goes through
+// strtof, refusing first what from_chars refuses and strtof would take (a sign '+', blanks).
+bool ReadFloat(std::string_view word, float* value) {
+  if (word.empty() || word[0] == '+' || std::isspace(static_cast<unsigned char>(word[0]))) return false;
+  const std::string text(word);
+  char* end = nullptr;
+  errno = 0;
+  const float read = std::strtof(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || errno == ERANGE) return false;
+  *value = read;
+  return true;
+}
+#endif
+
 template <class T>
 bool ReadNumber(std::string_view word, T* value) {
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), *value);
-  return ec == std::errc() && end == word.data() + word.size();
+#if !defined(__cpp_lib_to_chars)
+  if constexpr (std::is_same_v<T, float>) return ReadFloat(word, value);
+  else
+#endif
+  {
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), *value);
+    return ec == std::errc() && end == word.data() + word.size();
+  }
 }
 
 bool EventFromText(std::string_view text, engine::InputEvent* e, std::string* why) {
