@@ -7,6 +7,7 @@
 #include "engine/assets/template_writer.h"
 #include "game/shared/content_types.h"
 #include "game/world/coin_collider.h"
+#include "tests/world/written_out_level.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -28,16 +29,6 @@ const char* const kLevels[] = {"TutorialLevels/Tutorial 1", "TutorialLevels/Tuto
                                "Levels/Level 2",            "Levels/Level 3",            "Levels/Level 4",
                                "Levels/Level 5"};
 
-json LoadLevel(const std::string& name) {
-  game::RegisterContentTypes();
-  const std::filesystem::path path = std::filesystem::path(PELLOMAR_SOURCE_DIR) / "assets" / (name + ".json");
-  engine::LoadErrors errors;
-  auto level = engine::Template::LoadFile(path, errors);
-  if (!level || level->roots().size() != 1) return json();
-  engine::TemplateWriter::Ids ids(level->ids().begin(), level->ids().end());
-  return json::parse(engine::TemplateWriter::WriteTemplate(*level->roots().front(), ids).dump());
-}
-
 const json* Child(const json& node, const std::string& name) {
   if (!node.contains("children")) return nullptr;
   for (const json& c : node["children"])
@@ -49,14 +40,6 @@ const json* Fields(const json& node, const std::string& type) {
   if (!node.contains("components")) return nullptr;
   for (const json& c : node["components"])
     if (c.value("type", "") == type) return c.contains("fields") ? &c["fields"] : nullptr;
-  return nullptr;
-}
-
-const json* ById(const json& node, int id) {
-  if (node.value("id", -1) == id) return &node;
-  if (node.contains("children"))
-    for (const json& c : node["children"])
-      if (const json* f = ById(c, id)) return f;
   return nullptr;
 }
 
@@ -74,7 +57,7 @@ float Hue(const std::vector<float>& c) {
 class LevelContent : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    level_ = LoadLevel(GetParam());
+    level_ = LoadWrittenOut(GetParam());
     ASSERT_TRUE(level_.is_object() && level_.contains("root")) << GetParam() << " does not load";
   }
   const json& root() const { return level_["root"]; }
@@ -158,7 +141,7 @@ TEST_P(LevelContent, EachCoinIsAPickupOfItsOwnWithinThePolesSweep) {
 }
 
 TEST(PlayerContent, EveryWeaponThatStandsInForThePoleSweepsLikeIt) {
-  const json player = LoadLevel("Prefabs/Player");
+  const json player = LoadWrittenOut("Prefabs/Player");
   ASSERT_TRUE(player.is_object() && player.contains("root"));
   std::vector<std::pair<const json*, const json*>> weapons;
   Tagged(player["root"], nullptr, "Weapon", weapons);

@@ -6,6 +6,7 @@
 #include "engine/assets/template.h"
 #include "engine/assets/template_writer.h"
 #include "game/shared/content_types.h"
+#include "tests/world/written_out_level.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -34,17 +35,6 @@ json ReadJson(const std::filesystem::path& path) {
   return json::parse(file, nullptr, false);
 }
 
-// Every placed copy written out in full, as the game places the level.
-json LoadLevel(const std::string& name, std::string* problems) {
-  game::RegisterContentTypes();
-  engine::LoadErrors errors;
-  auto level = engine::Template::LoadFile(Asset(name + ".json"), errors);
-  for (const std::string& line : errors.Lines()) *problems += line + "\n";
-  if (!level || level->roots().size() != 1) return json();
-  engine::TemplateWriter::Ids ids(level->ids().begin(), level->ids().end());
-  return json::parse(engine::TemplateWriter::WriteTemplate(*level->roots().front(), ids).dump());
-}
-
 const json* Fields(const json& node, const std::string& type) {
   if (!node.contains("components")) return nullptr;
   for (const json& c : node["components"])
@@ -57,14 +47,6 @@ const json* Find(const json& node, const std::string& name) {
   if (node.contains("children"))
     for (const json& c : node["children"])
       if (const json* f = Find(c, name)) return f;
-  return nullptr;
-}
-
-const json* ById(const json& node, int id) {
-  if (node.value("id", -1) == id) return &node;
-  if (node.contains("children"))
-    for (const json& c : node["children"])
-      if (const json* f = ById(c, id)) return f;
   return nullptr;
 }
 
@@ -116,7 +98,7 @@ class ShippedLevel : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(ShippedLevel, LoadsWithExtraEnemiesAsleepAndAFifthLevelEndsWithTheKingpin) {
   std::string problems;
-  const json level = LoadLevel(GetParam(), &problems);
+  const json level = LoadWrittenOut(GetParam(), &problems);
   ASSERT_TRUE(level.is_object()) << problems;
   EXPECT_EQ(problems, "");
   const json& root = level["root"];
