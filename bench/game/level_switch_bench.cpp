@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string>
 
 namespace {
 
@@ -20,50 +21,50 @@ constexpr int kLevelFour = 3, kLevelFive = 4;  // saved level indexes
 
 double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-void LevelSwitchFrame(benchmark::State& state) {
-  bench::GameSession session(2, kLevelFour);
+// Plays `startLevel`, then times `change` plus the frame that places what it
+// asked for, a second of play between switches; `after` checks the result and
+// sets the next switch up, untimed (an empty string: all is well).
+template <class Change, class After>
+void TimeSwitches(benchmark::State& state, int startLevel, Change change, After after) {
+  bench::GameSession session(2, startLevel);
   game::GameplayManager* manager = game::GameplayManager::Main();
   if (!session.loaded() || !manager) return state.SkipWithError(session.error().c_str());
-  session.driver().Step(bench::kFrame);  // level 4 placed
+  session.driver().Step(bench::kFrame);  // the start level placed
   double worst = 0.0;
   for (auto _ : state) {
     session.driver().StepFrames(60, bench::kFrame);
     const auto start = std::chrono::steady_clock::now();
-    manager->Victory();
+    change(*manager);
     session.driver().Step(bench::kFrame);
     const double ms = Ms(std::chrono::steady_clock::now() - start);
     state.SetIterationTime(ms / 1e3);
     worst = std::max(worst, ms);
     if (!game::GameplayManager::levelLoadProblem.empty())
       return state.SkipWithError(game::GameplayManager::levelLoadProblem.c_str());
-    if (manager->level != kLevelFive) return state.SkipWithError("the victory did not place level 5");
-    // Back to level 4, untimed, for the next victory.
-    manager->SetLevelSave(kLevelFour);
-    manager->InstantiateMap(kLevelFour);
-    session.driver().Step(bench::kFrame);
+    if (const std::string problem = after(*manager, session); !problem.empty())
+      return state.SkipWithError(problem.c_str());
   }
   state.counters["worst_ms"] = worst;
+}
+
+void LevelSwitchFrame(benchmark::State& state) {
+  TimeSwitches(
+      state, kLevelFour, [](game::GameplayManager& m) { m.Victory(); },
+      [](game::GameplayManager& m, bench::GameSession& session) -> std::string {
+        if (m.level != kLevelFive) return "the victory did not place level 5";
+        // Back to level 4, untimed, for the next victory.
+        m.SetLevelSave(kLevelFour);
+        m.InstantiateMap(kLevelFour);
+        session.driver().Step(bench::kFrame);
+        return {};
+      });
 }
 BENCHMARK(LevelSwitchFrame)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
 
 void LevelRetryFrame(benchmark::State& state) {
-  bench::GameSession session(2, kLevelFive);
-  game::GameplayManager* manager = game::GameplayManager::Main();
-  if (!session.loaded() || !manager) return state.SkipWithError(session.error().c_str());
-  session.driver().Step(bench::kFrame);  // level 5 placed
-  double worst = 0.0;
-  for (auto _ : state) {
-    session.driver().StepFrames(60, bench::kFrame);
-    const auto start = std::chrono::steady_clock::now();
-    manager->InstantiateMap(manager->level);
-    session.driver().Step(bench::kFrame);
-    const double ms = Ms(std::chrono::steady_clock::now() - start);
-    state.SetIterationTime(ms / 1e3);
-    worst = std::max(worst, ms);
-    if (!game::GameplayManager::levelLoadProblem.empty())
-      return state.SkipWithError(game::GameplayManager::levelLoadProblem.c_str());
-  }
-  state.counters["worst_ms"] = worst;
+  TimeSwitches(
+      state, kLevelFive, [](game::GameplayManager& m) { m.InstantiateMap(m.level); },
+      [](game::GameplayManager&, bench::GameSession&) { return std::string(); });
 }
 BENCHMARK(LevelRetryFrame)->Unit(benchmark::kMillisecond)->Iterations(15)->UseManualTime();
 
