@@ -429,7 +429,7 @@ bool Pilot::TapFast(engine::World& world, engine::Input& input) {
 }
 
 std::optional<engine::Vec3> Pilot::TargetPoint(engine::World& world) const {
-  if (std::optional<engine::Vec3> bullet = BulletTargetPoint(world)) return bullet;
+  if (std::optional<engine::Vec3> threat = ThreatTargetPoint(world)) return threat;
   PlayerController* player = PlayerController::Main();
   MapController* map = MapController::Main();
   if (!player || !map) return std::nullopt;

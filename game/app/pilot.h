@@ -81,8 +81,8 @@ class Pilot {
   void Aim(engine::World& world, engine::Input& input, float frameSeconds);
   // The enemy the runner is about to meet: the nearest standing one ahead.
   std::optional<engine::Vec3> TargetPoint(engine::World& world) const;
-  // The nearest bullet flying at the runner from ahead (pilot_bullets.cpp).
-  std::optional<engine::Vec3> BulletTargetPoint(engine::World& world) const;
+  // The nearest bullet or thrown weapon flying at the runner from ahead (pilot_threats.cpp).
+  std::optional<engine::Vec3> ThreatTargetPoint(engine::World& world) const;
   std::optional<engine::Vec3> TipPoint(engine::World& world) const;
   // A level button not yet pressed (still its own colour) that lies ahead and
   // nearer than `nearest`, which it then lowers (pilot_buttons.cpp).
@@ -90,7 +90,9 @@ class Pilot {
 
   // --- power-ups (pilot_power_ups.cpp) ---
   // The offered power-up to take: one not tried yet, when there is one.
-  const Shown* PickPowerUp(const std::vector<const Shown*>& take);
+  const Shown* PickPowerUp(const std::vector<const Shown*>& offered);
+  // Whether the level about to be played has enemies that shoot.
+  bool LevelHasShooters() const;
   // Remembers the power-up in hand (from an offer or a tutorial) as tried.
   void NoteHeldPowerUp();
   WhipController* ActiveWhip() const;

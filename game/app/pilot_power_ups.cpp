@@ -1,6 +1,7 @@
 // Pilot: how it plays the power-ups. It tries each offered power-up it has
-// not had yet; with the whip it taps the enemy in front and swipes it away
-// once the whip holds it; stopped at a drill wall it works the drill round
+// not had yet, but not the whip where enemies shoot; with the whip it taps
+// the enemy in front (a shooter or thrower first) and swipes it away once the
+// whip holds it; stopped at a drill wall it works the drill round
 // the middle of the wall. All of it through the pointer, as a finger would.
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
@@ -53,7 +54,14 @@ void Pilot::NoteHeldPowerUp() {
   if (type >= 1 && type <= 6) triedPowerUps_.insert(std::string(kPowerUpWords[type - 1]));
 }
 
-const Pilot::Shown* Pilot::PickPowerUp(const std::vector<const Shown*>& take) {
+const Pilot::Shown* Pilot::PickPowerUp(const std::vector<const Shown*>& offered) {
+  // The whip swats no bullet: with shooters in the level ahead a player takes
+  // something else, when there is something else.
+  std::vector<const Shown*> take;
+  const bool shooters = LevelHasShooters();
+  for (const Shown* s : offered)
+    if (!shooters || WordOf(s->reading.label) != "WHIP") take.push_back(s);
+  if (take.empty()) take = offered;
   // The one that catches its eye, unless it has had that one in hand already:
   // then the first on the panel it has not had yet.
   const Shown* eye = Pick(take);
@@ -61,6 +69,14 @@ const Pilot::Shown* Pilot::PickPowerUp(const std::vector<const Shown*>& take) {
   for (const Shown* s : take)
     if (!triedPowerUps_.contains(WordOf(s->reading.label))) return s;
   return eye;
+}
+
+bool Pilot::LevelHasShooters() const {
+  MapController* map = MapController::Main();
+  if (!map) return false;
+  for (const engine::Ref<EnemyController>& ref : map->enemies)
+    if (const EnemyController* enemy = ref.get(); enemy && enemy->pistolController) return true;
+  return false;
 }
 
 WhipController* Pilot::ActiveWhip() const {
@@ -106,10 +122,13 @@ bool Pilot::PlayWhip(engine::World& world, engine::Input& input, float frameSeco
   switch (whip->state()) {
     case WhipController::State::Idle: {
       // The nearest standing enemy within the whip's reach, and where it shows.
+      // The whip cannot swat a bullet or a throw, so one that shoots or throws
+      // comes first, as a player picks off what can hurt them from afar.
       MapController* map = MapController::Main();
       if (!map) return true;
       const engine::Vec3 eye = camera->transform().position();
       std::optional<engine::Vec2> best;
+      bool bestHurtsFromAfar = false;
       float bestDistance = kWhipTapRange;
       for (const engine::Ref<EnemyController>& ref : map->enemies) {
         EnemyController* enemy = ref.get();
@@ -118,10 +137,15 @@ bool Pilot::PlayWhip(engine::World& world, engine::Input& input, float frameSeco
         if (enemy->limbs.size() <= hips || !enemy->limbs[hips].ragdoll) continue;
         const engine::Vec3 body = enemy->limbs[hips].ragdoll->transform().position();
         const float distance = glm::length(body - eye);
+        if (distance >= kWhipTapRange) continue;
+        const bool hurtsFromAfar = enemy->pistolController || enemy->IsThrower();
+        if (bestHurtsFromAfar && !hurtsFromAfar) continue;
+        if (hurtsFromAfar == bestHurtsFromAfar && distance >= bestDistance) continue;
         const engine::Vec3 screen = camera->WorldToScreenPoint(body);
-        if (distance >= bestDistance || screen.z <= 0.0f) continue;
+        if (screen.z <= 0.0f) continue;
         if (screen.x < 0.0f || screen.x > width || screen.y < 0.0f || screen.y > height) continue;
         bestDistance = distance;
+        bestHurtsFromAfar = hurtsFromAfar;
         best = engine::Vec2(screen);
       }
       if (!best) return true;

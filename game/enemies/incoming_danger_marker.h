@@ -27,6 +27,9 @@ class IncomingDangerMarker : public engine::Behaviour {
   static bool Incoming(const engine::Vec3& position, const engine::Vec3& velocity, const engine::Vec3& target,
                        float warnDistance, float closingSpeed);
 
+  // True while the halo is up: the weapon is in flight and coming at the runner.
+  bool warning() const { return shown_; }
+
   void Start() override;
   void Update() override;
   void VisitFields(engine::FieldVisitor& v) override;

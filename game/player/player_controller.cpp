@@ -172,6 +172,11 @@ void PlayerController::EnemyWeaponContact(engine::Rigidbody* weaponOwnerBody) {
     }
   }
   if (enemy) enemy->Kill(false);
+  // Which weapon killed, for whoever reads a run's log to tune a level.
+  const engine::Vec3 at = transform().position();
+  engine::log::Info("PlayerController: killed by '{}'{} at x {:.1f} z {:.1f}",
+                    weaponOwnerBody ? weaponOwnerBody->gameObject().name() : "?",
+                    enemy ? fmt::format(" of '{}'", enemy->gameObject().name()) : std::string(), at.x, at.z);
   // An enemy weapon whose carrier cannot be found still kills.
   Death();
 }

@@ -18,12 +18,12 @@ namespace {
 
 // Per zone, in zone order: levels played (a retry counts again), won, the
 // runner's falls, and the first tries (a level's first result in the run)
-// with how many of them were won, and won without a fall. A fall answered by
-// the revive still wins the level, so the last is what tells zones apart for
-// a player who always revives.
+// with how many of them were won. A fall ends the run it happened in (a revive
+// starts the run afresh), so a first try is won only when the level is won
+// without a fall; the wins of first tries that took revives are given beside.
 nlohmann::ordered_json FormatZoneSummary(const std::vector<LevelResult>& levels) {
   struct Tally {
-    int played = 0, won = 0, falls = 0, firstTries = 0, firstTriesWon = 0, firstTriesWonWithoutFall = 0;
+    int played = 0, won = 0, falls = 0, firstTries = 0, firstTriesWon = 0, firstTriesWonWithRevives = 0;
   };
   std::map<int, Tally> zones;
   std::set<int> tried;
@@ -35,8 +35,8 @@ nlohmann::ordered_json FormatZoneSummary(const std::vector<LevelResult>& levels)
     t.falls += r.falls;
     if (!tried.insert(r.shownNumber).second) continue;
     t.firstTries += 1;
-    t.firstTriesWon += r.won ? 1 : 0;
-    t.firstTriesWonWithoutFall += r.won && r.falls == 0 ? 1 : 0;
+    t.firstTriesWon += r.won && r.falls == 0 ? 1 : 0;
+    t.firstTriesWonWithRevives += r.won ? 1 : 0;
   }
   nlohmann::ordered_json out = nlohmann::ordered_json::array();
   for (const auto& [zone, t] : zones) {
@@ -47,7 +47,7 @@ nlohmann::ordered_json FormatZoneSummary(const std::vector<LevelResult>& levels)
     z["firstTries"] = t.firstTries;
     z["falls"] = t.falls;
     z["firstTriesWon"] = t.firstTriesWon;
-    z["firstTriesWonWithoutFall"] = t.firstTriesWonWithoutFall;
+    z["firstTriesWonWithRevives"] = t.firstTriesWonWithRevives;
     out.push_back(std::move(z));
   }
   return out;

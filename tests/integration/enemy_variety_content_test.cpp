@@ -1,6 +1,6 @@
 // The enemy variety as the shipped content plays it: the main scene's enemy
 // kinds for the spawners, the zone-1 levels' spawners and kingpin, and the
-// pilot meeting a bullet with the pole as a player would.
+// pilot meeting a bullet or a throw with the pole as a player would.
 #include "engine/app/headless_driver.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
@@ -12,6 +12,7 @@
 #include "game/enemies/enemy_accessory_controller.h"
 #include "game/enemies/enemy_controller.h"
 #include "game/enemies/enemy_spawner.h"
+#include "game/enemies/incoming_danger_marker.h"
 #include "game/enemies/kingpin_controller.h"
 #include "game/gameplay/gameplay_manager.h"
 #include "game/player/player_controller.h"
@@ -47,6 +48,43 @@ class ShippedVariety : public testing::Test {
     engine::GameObject* placed = level->Instantiate(driver_.world(), manager().mapPivot.get());
     driver_.Step();
     return placed;
+  }
+  // Plays frames with the pilot until `done` holds.
+  void Play(game::Pilot& pilot, int frames, const std::function<bool()>& done) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      pilot.Update(driver_.world(), engine::HeadlessDriver::kDefaultFrame);
+      driver_.Step();
+    }
+  }
+  // The pilot's run started, then the runner held still, as the kingpin holds
+  // it, so each threat is aimed where it stays.
+  game::PlayerController* StartAndHoldTheRunner(game::Pilot& pilot) {
+    game::PlayerController* player = game::PlayerController::Main();
+    if (!player) return nullptr;
+    Play(pilot, 600, [&] { return player->running; });
+    if (!player->running) return nullptr;
+    player->canMove = false;
+    Play(pilot, 90, [] { return false; });
+    return player;
+  }
+  // Steps the pilot while `body` flies and counts the frames it dragged and,
+  // of those, the ones its aim was on the body.
+  std::pair<int, int> AimWhileFlying(game::Pilot& pilot, const engine::Rigidbody& body,
+                                     const std::function<bool()>& flying) {
+    game::PlayerController* player = game::PlayerController::Main();
+    engine::Camera* camera = engine::Camera::main(driver_.world());
+    int dragged = 0, aimed = 0;
+    for (int i = 0; i < 150 && flying() && !game::PlayerController::isDead; ++i) {
+      pilot.Update(driver_.world(), engine::HeadlessDriver::kDefaultFrame);
+      if (camera && player->tipController && pilot.lastAction() == "drag") {
+        const engine::Vec2 expected = engine::Vec2(camera->WorldToScreenPoint(body.position())) -
+                                      engine::Vec2(camera->WorldToScreenPoint(player->tipController->transform().position()));
+        ++dragged;
+        aimed += glm::length(expected - pilot.lastAimError()) < 2.0f;
+      }
+      driver_.Step();
+    }
+    return {dragged, aimed};
   }
   std::filesystem::path folder_;
   engine::HeadlessDriver driver_{1, 540, 960};
@@ -112,23 +150,10 @@ TEST_F(ShippedVariety, ZoneOneLevelsSpawnTheirMarkedEnemiesAndTheLastEndsWithThe
 
 TEST_F(ShippedVariety, ThePilotMeetsBulletsFlyingAtTheRunnerWithThePole) {
   game::Pilot pilot(1);
-  game::PlayerController* player = game::PlayerController::Main();
+  game::PlayerController* player = StartAndHoldTheRunner(pilot);
   ASSERT_TRUE(player);
-  auto play = [&](int frames, const std::function<bool()>& done) {
-    for (int i = 0; i < frames && !done(); ++i) {
-      pilot.Update(driver_.world(), engine::HeadlessDriver::kDefaultFrame);
-      driver_.Step();
-    }
-  };
-  play(600, [&] { return player->running; });
-  ASSERT_TRUE(player->running);
-  // Held still, as the kingpin holds it, so each shot is aimed where it stays.
-  player->canMove = false;
-  play(90, [] { return false; });
   auto bulletTemplate = engine::Resources::Load<engine::Template>("Assets/Prefabs/Enemies/Bullet");
   ASSERT_TRUE(bulletTemplate);
-  engine::Camera* camera = engine::Camera::main(driver_.world());
-  ASSERT_TRUE(camera);
   // From ahead and to either side.
   for (const float side : {3.0f, -3.0f, 4.0f}) {
     SCOPED_TRACE("from " + std::to_string(side) + " m aside");
@@ -142,23 +167,41 @@ TEST_F(ShippedVariety, ThePilotMeetsBulletsFlyingAtTheRunnerWithThePole) {
     auto* bullet = shot->GetComponent<game::BulletController>();
     bullet->body()->SetVelocity(heading * 7.0f);
     // While it flies, the pilot's aim is on the bullet, not on the enemy ahead.
-    int aimedAtBullet = 0, flying = 0;
-    for (int i = 0; i < 150 && bullet->inFlight() && !game::PlayerController::isDead; ++i) {
-      pilot.Update(driver_.world(), engine::HeadlessDriver::kDefaultFrame);
-      if (camera && player->tipController && pilot.lastAction() == "drag") {
-        const engine::Vec2 expected = engine::Vec2(camera->WorldToScreenPoint(bullet->body()->position())) -
-                                      engine::Vec2(camera->WorldToScreenPoint(player->tipController->transform().position()));
-        ++flying;
-        aimedAtBullet += glm::length(expected - pilot.lastAimError()) < 2.0f;
-      }
-      driver_.Step();
-    }
+    const auto [flying, aimedAtBullet] = AimWhileFlying(pilot, *bullet->body(), [&] { return bullet->inFlight(); });
     EXPECT_GT(flying, 0);
     EXPECT_GT(aimedAtBullet, flying / 2) << aimedAtBullet << " of " << flying;
     EXPECT_FALSE(bullet->inFlight()) << "knocked away";
     ASSERT_FALSE(game::PlayerController::isDead);
-    play(30, [] { return false; });
+    Play(pilot, 30, [] { return false; });
   }
+}
+
+TEST_F(ShippedVariety, ThePilotPutsThePoleOnAThrowComingAtTheRunner) {
+  auto throwerTemplate = engine::Resources::Load<engine::Template>("Assets/Prefabs/Enemies/EnemyThrower");
+  ASSERT_TRUE(throwerTemplate);
+  game::Pilot pilot(1);
+  game::PlayerController* player = game::PlayerController::Main();
+  ASSERT_TRUE(player);
+  Play(pilot, 600, [&] { return player->running; });
+  ASSERT_TRUE(player->running);
+  // A thrower on the runner's way, as the levels place one, throws when the
+  // runner comes into its reach.
+  const engine::Vec3 from = player->transform().position() + engine::Vec3(0.4f, 0.0f, 14.0f);
+  engine::GameObject* object = throwerTemplate->Instantiate(driver_.world(), from, engine::LookRotation({0, 0, -1}),
+                                                            &game::MapController::Main()->transform());
+  auto* thrower = object->GetComponent<game::EnemyController>();
+  ASSERT_TRUE(thrower && thrower->IsThrower());
+  engine::Rigidbody& thrown = *thrower->throwObject;
+  auto* halo = thrown.gameObject().GetComponent<game::IncomingDangerMarker>();
+  ASSERT_TRUE(halo);
+  Play(pilot, 300, [&] { return halo->warning(); });
+  ASSERT_TRUE(halo->warning()) << "thrown at the runner";
+  // While its halo warns, the pilot's aim is on the throw rather than on the
+  // thrower ahead. (Whether the pole gets there in time is the pilot's skill and
+  // the throw's arc: the seeds' play reports count the falls.)
+  const auto [dragged, aimed] = AimWhileFlying(pilot, thrown, [&] { return halo->warning(); });
+  EXPECT_GT(dragged, 10);
+  EXPECT_GT(aimed, dragged * 3 / 4) << aimed << " of " << dragged;
 }
 
 }  // namespace

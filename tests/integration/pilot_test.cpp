@@ -39,12 +39,17 @@ namespace {
 class PilotTest : public testing::Test {
  protected:
   void SetUp() override { Open(); }
-  // `coins`: the saved coin total the game starts with (a save from earlier play).
-  void Open(int coins = 0) {
+  // `coins`: the saved coin total the game starts with (a save from earlier play);
+  // `level`: the zero-based level it stands at, past the tutorials (none: the first tutorial).
+  void Open(int coins = 0, std::optional<int> level = std::nullopt) {
     // The store's controller is global: each test's game connects to its own store.
     game::IAPController::ResetStore();
     folder_ = OpenShippedSession("pellomar-pilot");
     if (coins > 0) game::SaveLoad::SetInt("CoinSave", coins);
+    if (level) {
+      game::SaveLoad::SetInt("TutorialLevelSave", 2);
+      game::SaveLoad::SetInt("LevelSave", *level);
+    }
     std::ostringstream err;
     ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
   }
@@ -282,6 +287,33 @@ TEST_F(PilotTest, OnTheOfferPanelItsCloseButtonDeclinesTheOffer) {
   // One per power-up weapon.
   EXPECT_EQ(takes, 6);
   EXPECT_EQ(declines, 1);
+}
+
+TEST_F(PilotTest, OnTheOfferPanelItLeavesTheWhipWhereTheLevelsEnemiesShoot) {
+  using PowerUp = game::PlayerController::PowerUpType;
+  // Level 1 has no armed enemy, level 33 three; whatever the seed, the whip
+  // (which swats no bullet) is never taken into the second.
+  for (const auto& [level, shooters] : {std::pair{0, false}, std::pair{32, true}}) {
+    SCOPED_TRACE("level " + std::to_string(level + 1));
+    TearDown();
+    Open(0, level);
+    driver_.Step();
+    game::GameplayManager* manager = game::GameplayManager::Main();
+    game::PlayerController* player = game::PlayerController::Main();
+    ASSERT_TRUE(manager && manager->powerUpPanel && player);
+    std::map<PowerUp, int> taken;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+      game::Pilot pilot(seed);
+      player->SetPowerUp(PowerUp::Null);
+      manager->powerUpPanel->SetActive(true);
+      manager->powerUpCloseButton->SetActive(true);
+      driver_.Step();
+      ASSERT_TRUE(RunUntil(pilot, 5.0f, [&] { return !manager->powerUpPanel->activeInHierarchy(); })) << seed;
+      ++taken[player->powerUpType];
+    }
+    EXPECT_EQ(taken.contains(PowerUp::Whip), !shooters);
+    EXPECT_GE(taken.size(), 5u) << "the other power-ups are still taken";
+  }
 }
 
 TEST_F(PilotTest, InTheShopItBuysASkinOnlyWhenTheCoinsOnShowCoverThePriceOnShow) {

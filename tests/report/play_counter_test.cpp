@@ -102,8 +102,8 @@ TEST(PlayReport, ZonesSumTheirLevelsAndCountOnlyEachLevelsFirstResultAsItsFirstT
   EXPECT_EQ(zones[0]["won"], 3);
   EXPECT_EQ(zones[0]["falls"], 3);
   EXPECT_EQ(zones[0]["firstTries"], 3);
-  EXPECT_EQ(zones[0]["firstTriesWon"], 2) << "the retry's win is no first try";
-  EXPECT_EQ(zones[0]["firstTriesWonWithoutFall"], 1) << "level 8 was won after falls";
+  EXPECT_EQ(zones[0]["firstTriesWon"], 1) << "level 8 took revives; the retry's win is no first try";
+  EXPECT_EQ(zones[0]["firstTriesWonWithRevives"], 2) << "levels 7 and 8; the retry's win is no first try";
   EXPECT_EQ(zones[1]["zone"], 3);
   EXPECT_EQ(zones[1]["played"], 1);
   EXPECT_EQ(zones[1]["firstTriesWon"], 0);

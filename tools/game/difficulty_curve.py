@@ -8,7 +8,9 @@ Two measurements, run side by side (at most --jobs games at a time, on cores
   - the curve: for each zone and seed, the weaker pilot (--pilot-skill) plays
     from the zone's first level (the tester's "SetLevel N") until it has had a
     result for each of the zone's five levels, or ZONE_TRIES results; the play
-    report's zone summary gives the first tries and how many were won;
+    report's zone summary gives the first tries and how many were won (a fall
+    ends a run, so a first try is won only without one; the wins that took
+    revives are shown beside);
   - the full game: for each of --full-seeds seeds, the best pilot plays all 37
     levels from a fresh save; every level should be won in 20 to 60 s.
 Prints one table per measurement (Markdown, for docs/levels.md) and exits 1
@@ -118,16 +120,16 @@ def main():
             for i, n in enumerate(tally):
                 by_zone[zone][i] += n
         print(f"Curve: pilot skill {options.skill}, seeds 1-{options.seeds}, each zone from its first level\n")
-        print("| zone | first tries | won | share won | won without a fall | share | falls a try |")
+        print("| zone | first tries | won (no fall) | share won | won with revives | share | falls a try |")
         print("|---|---|---|---|---|---|---|")
-        shares, clean_shares = {}, {}
+        shares = {}
         for zone in zones:
             tries, won, clean, falls = by_zone[zone]
-            shares[zone] = 100.0 * won / tries if tries else 0.0
-            clean_shares[zone] = 100.0 * clean / tries if tries else 0.0
-            print(f"| {zone} | {tries} | {won} | {shares[zone]:.0f}% | {clean} | {clean_shares[zone]:.0f}% "
+            shares[zone] = 100.0 * clean / tries if tries else 0.0
+            revived = 100.0 * won / tries if tries else 0.0
+            print(f"| {zone} | {tries} | {clean} | {shares[zone]:.0f}% | {won} | {revived:.0f}% "
                   f"| {falls / tries if tries else 0:.2f} |")
-        for label, table in (("share won", shares), ("share won without a fall", clean_shares)):
+        for label, table in (("share of first tries won", shares),):
             if 1 in table and ZONES in table and table[ZONES] > table[1] - 20.0:
                 print(f"\n{label}: zone {ZONES} is not 20 points below zone 1")
                 ok = False

@@ -1231,14 +1231,19 @@ def add_fight_tuning(manager):
 
 # --- the fight's level content: throwers and keys --------------------------------
 
-# Throwers stand beside the route on the last two zone-1 levels, (z, x) each:
-# the box comes at the runner as it wakes them, so a run that neither knocks
-# the box away with the pole nor kills the thrower in time dies. They stand
-# early in the level (a revive sends the runner back to the first route point)
-# and near the route's line: a thrower does not walk, so the runner, which
-# stops in front of it, must have it within the pole's sideways reach.
+# Throwers on the last two zone-1 levels, (z, x) each: the box comes at the
+# runner as it wakes them, so a run that neither knocks the box away with the
+# pole nor kills the thrower in time dies. Where a thrower stands sets how
+# dangerous it is. A box thrown at a runner still on the move lands where the
+# runner would have been, not where it brakes: level 4's thrower stands first,
+# in the place of the level's first enemy, with the level's whole run-up
+# before it. Level 5's stands six metres past the first enemy, where the runner
+# is only getting going again: the zone's one real danger, early in the level
+# (a revive sends the runner back to the first route point). Near the route's
+# line: a thrower does not walk, so the runner, which stops in front of it,
+# must have it within the pole's sideways reach.
 THROWERS = {
-    "Levels/Level 4": [(22, 0.4)],
+    "Levels/Level 4": [(16, -0.4)],
     "Levels/Level 5": [(22, -0.4)],
 }
 
@@ -1249,7 +1254,9 @@ def with_fight_content(path, spec):
     spec = dict(spec)
     spec["key"] = True
     throwers = [(z, x, "thrower", "Target") for z, x in THROWERS.get(path, [])]
-    spec["enemies"] = sorted(list(spec["enemies"]) + throwers)
+    # A thrower where the level has an enemy stands in its place.
+    replaced = {z for z, _x, _kind, _status in throwers}
+    spec["enemies"] = sorted([e for e in spec["enemies"] if e[0] not in replaced] + throwers)
     return make_enemies.enemy_variety.with_enemy_variety(path, spec)
 
 

@@ -93,20 +93,23 @@ ZONES = [
 
 # How many of a level's enemies fight back, by zone (from the second) and
 # level: (enemies, thrower, armed, robots, spawners) for levels 1 to 5. The
-# count stays at eight at most, so a level plays within the minute.
+# count stays at eight at most, so a level plays within the minute; the armed,
+# robots and spawners stand after the first two enemies, so they number at
+# most two fewer. Each zone has more that shoot than the one before: the
+# weaker pilot misses bullets, so they set the zone's difficulty curve.
 FIGHT = [
     # Harbour: throwers join; armed enemies from the first level.
-    [(5, 0, 1, 0, 1), (5, 1, 0, 0, 1), (6, 0, 1, 0, 1), (6, 1, 1, 1, 1), (6, 0, 2, 0, 1)],
+    [(5, 0, 1, 0, 1), (6, 1, 1, 0, 1), (6, 0, 2, 0, 1), (6, 1, 2, 1, 1), (7, 0, 2, 1, 1)],
     # Market: crowds from spawners, armed traders.
-    [(6, 1, 1, 0, 2), (6, 0, 2, 0, 2), (6, 1, 1, 0, 2), (6, 0, 2, 1, 2), (7, 1, 2, 1, 2)],
+    [(6, 1, 2, 0, 2), (6, 0, 2, 0, 2), (6, 1, 2, 0, 2), (7, 0, 2, 1, 2), (7, 1, 3, 0, 2)],
     # Airport: robots and guards.
-    [(6, 1, 2, 1, 0), (6, 0, 2, 1, 1), (7, 1, 2, 1, 1), (7, 0, 3, 2, 0), (7, 1, 3, 2, 1)],
+    [(6, 1, 3, 1, 0), (7, 0, 3, 1, 1), (7, 1, 3, 1, 1), (8, 0, 4, 2, 0), (8, 1, 4, 1, 1)],
     # Neon: armed gangs.
-    [(6, 1, 3, 1, 1), (7, 1, 3, 1, 2), (7, 1, 3, 1, 1), (7, 0, 3, 2, 2), (7, 1, 4, 1, 1)],
+    [(7, 1, 4, 1, 0), (8, 1, 4, 1, 1), (8, 1, 4, 1, 1), (8, 0, 4, 1, 1), (8, 1, 5, 1, 0)],
     # Graveyard: hordes from spawners among the armed.
-    [(7, 1, 3, 1, 2), (7, 1, 3, 2, 2), (7, 0, 3, 1, 2), (8, 1, 4, 1, 2), (7, 1, 4, 1, 1)],
+    [(8, 1, 4, 0, 2), (8, 1, 4, 1, 1), (8, 0, 4, 0, 2), (8, 1, 5, 0, 1), (8, 1, 5, 1, 0)],
     # Tower: everything at once, two throwers on some levels.
-    [(7, 2, 4, 1, 1), (7, 2, 4, 2, 1), (8, 0, 4, 2, 1), (8, 1, 5, 2, 1), (7, 1, 5, 1, 1)],
+    [(8, 2, 4, 1, 1), (8, 2, 4, 1, 1), (8, 0, 5, 0, 1), (8, 1, 5, 0, 1), (8, 1, 5, 0, 1)],
 ]
 # A level with a drill wall has no thrower, so it is hardly ever lost: placing
 # such a level again after a loss was seen to raise the game's memory by some
@@ -179,6 +182,8 @@ def _spread(count, free):
 def _enemies(zone, fight, fifth):
     """The enemies of one level, (z, x, kind, status), and the level's length."""
     n, thrower, armed, robots, spawners = fight
+    if armed + robots + spawners > n - 2 or thrower > 2:
+        raise ValueError(f"{zone['name']}: {fight} asks for more enemies of a kind than its {n} enemies have room for")
     kinds = [None] * n
     for slot in (1, 0)[:thrower]:
         kinds[slot] = "thrower"
