@@ -1,9 +1,14 @@
-// The first frame of the main scene, drawn offscreen: the start button and
-// the level must be on it.
+// The main scene drawn offscreen: the start button and the level must be on
+// its first frame, and a frame of play must look as its reference picture does,
+// within a tolerance, so a change to the renderer cannot alter the picture
+// unnoticed.
 #include "engine/render/texture.h"
 #include "game_process.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace integration_test {
 namespace {
@@ -60,6 +65,54 @@ TEST(Screenshot, TheFirstFrameOfTheMainSceneShowsTheStartButtonAndTheLevel) {
   const int runner = CountNear(*t, {0.35f, 0.45f, 0.65f, 0.8f}, 224, 69, 43, 50);
   EXPECT_GT(runner, 300) << "no runner";
   std::filesystem::remove_all(folder);
+}
+
+// The reference: frame 400 of the pilot's play (seed 1, the first tutorial
+// level, the pole in an enemy), drawn at 540x960. After a change meant to alter
+// the picture, PELLOMAR_UPDATE_REFERENCE_PICTURES=1 writes the new one over it.
+TEST(Screenshot, AFrameOfPlayLooksAsItsReferencePictureWithinATolerance) {
+  const std::filesystem::path reference = PELLOMAR_SOURCE_DIR "/tests/integration/data/play_frame_540x960.png";
+  const std::filesystem::path folder = services::MakeTempFolder("pellomar-reference");
+  const std::filesystem::path picture = folder / "play.png";
+  const GameRun run = RunGame({"--screenshot", picture.string(), "--frames", "400", "--autoplay", "--seed", "1",
+                               "--screen", "540x960", "--save", (folder / "save.db").string()},
+                              folder);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  if (std::getenv("PELLOMAR_UPDATE_REFERENCE_PICTURES")) {
+    std::filesystem::copy_file(picture, reference, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder);
+    GTEST_SKIP() << "wrote " << reference;
+  }
+  std::string error;
+  const std::shared_ptr<engine::Texture> drawn = engine::Texture::Load(picture.string(), &error);
+  ASSERT_TRUE(drawn) << error;
+  const std::shared_ptr<engine::Texture> expected = engine::Texture::Load(reference.string(), &error);
+  ASSERT_TRUE(expected) << error;
+  ASSERT_EQ(drawn->width(), expected->width());
+  ASSERT_EQ(drawn->height(), expected->height());
+  // Another machine's rasterizer may round an edge or a shade differently: a
+  // small average difference and a few stray pixels pass, a moved, missing or
+  // recoloured object does not.
+  const std::vector<uint8_t>& a = drawn->pixels();
+  const std::vector<uint8_t>& b = expected->pixels();
+  double total = 0.0;
+  size_t far = 0;
+  for (size_t i = 0; i + 3 < a.size(); i += 4) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c]));
+      total += d;
+      worst = std::max(worst, d);
+    }
+    far += worst > 48 ? 1 : 0;
+  }
+  const size_t pixels = a.size() / 4;
+  const double meanDifference = total / (3.0 * static_cast<double>(pixels));
+  const double farShare = static_cast<double>(far) / static_cast<double>(pixels);
+  const bool alike = meanDifference <= 1.5 && farShare <= 0.005;
+  EXPECT_TRUE(alike) << "mean difference " << meanDifference << " a channel, " << 100.0 * farShare
+                     << "% of pixels far off; the picture drawn is kept at " << picture;
+  if (alike) std::filesystem::remove_all(folder);
 }
 
 }  // namespace
