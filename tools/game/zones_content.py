@@ -52,7 +52,7 @@ ZONES = [
                    fogStart=20, fogEnd=95),
          buildings=("#9c4a3cff", "#3f6b78ff", 3.5, 5), pavement="#6f7880ff",
          rooms=("BigRooms", 6, 9), fill=["basic", "runner", "basic"],
-         gaps=["GlassPane", "SpringPad", "SideWall"], fronts=["Crate"], traffic=True,
+         gaps=["GlassPane", "SpringPad", "SideWall"], fronts=["Spikes"], traffic=True,
          extend=False, drill=None, plates=False, glass=True),
     dict(name="Market",
          look=dict(skyTop="#e89a4aff", skyBottom="#fbe2b8ff", ambient="#a08c78ff", fogColor="#f0d2a8ff",
@@ -99,7 +99,7 @@ ZONES = [
 # weaker pilot misses bullets, so they set the zone's difficulty curve.
 FIGHT = [
     # Harbour: throwers join; armed enemies from the first level.
-    [(5, 0, 1, 0, 1), (6, 1, 1, 0, 1), (6, 0, 2, 0, 1), (6, 1, 2, 1, 1), (7, 0, 2, 1, 1)],
+    [(5, 0, 2, 0, 1), (6, 1, 2, 0, 1), (6, 0, 3, 0, 1), (6, 1, 3, 0, 1), (7, 0, 3, 1, 1)],
     # Market: crowds from spawners, armed traders.
     [(6, 1, 2, 0, 2), (6, 0, 2, 0, 2), (6, 1, 2, 0, 2), (7, 0, 2, 1, 2), (7, 1, 3, 0, 2)],
     # Airport: robots and guards.
