@@ -89,7 +89,8 @@ class Pilot {
   std::optional<engine::Vec3> ButtonPoint(const engine::Vec3& at, const engine::Vec3& ahead, float& nearest) const;
 
   // --- power-ups (pilot_power_ups.cpp) ---
-  // The offered power-up to take: one not tried yet, when there is one.
+  // The offered power-up to take: one not tried yet, when there is one, and
+  // not the whip into a level with shooters while anything else is offered.
   const Shown* PickPowerUp(const std::vector<const Shown*>& offered);
   // Whether the level about to be played has enemies that shoot.
   bool LevelHasShooters() const;

@@ -123,13 +123,29 @@ def page_socket(port):
     raise CdpError("the browser shows no page")
 
 
+# What the browser answers to a script sent while the page is being replaced:
+# the question is asked again once the new page is there.
+BETWEEN_PAGES = ("Inspected target navigated or closed", "Execution context was destroyed",
+                 "Cannot find context with specified id")
+
+
+def evaluate_between_pages(cdp, expression):
+    """The expression's value, or None while the page is between two documents."""
+    try:
+        return cdp.evaluate(expression)
+    except CdpError as e:
+        if any(text in str(e) for text in BETWEEN_PAGES):
+            return None
+        raise
+
+
 def wait_for(cdp, expression, timeout, what):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
-        value = cdp.evaluate(expression)
+        value = evaluate_between_pages(cdp, expression)
         if value:
             return value
-        errors = cdp.evaluate("typeof pellomarStats === 'object' ? pellomarStats.errors : []") or []
+        errors = evaluate_between_pages(cdp, "typeof pellomarStats === 'object' ? pellomarStats.errors : []") or []
         if errors:
             raise CdpError(f"{what}: the game reported {errors}")
         time.sleep(0.25)
