@@ -14,7 +14,7 @@ namespace assets_test {
 namespace {
 
 using ::testing::HasSubstr;
-using Json = nlohmann::json;
+using nlohmann::json;
 
 using CommandsTest = ContentTest;
 
@@ -67,7 +67,7 @@ TEST_F(CommandsTest, ValidateChecksOtherKindsThroughTheirLoaders) {
   Resources::RegisterLoader<Note>("note", ".json",
                                   [](const std::filesystem::path& file, const std::string&, LoadErrors& errors) {
                                     std::ifstream in(file);
-                                    const Json doc = Json::parse(in, nullptr, false);
+                                    const json doc = json::parse(in, nullptr, false);
                                     if (!doc.is_object() || doc.value("type", "") != "Note" || !doc.contains("text")) {
                                       errors.Add(file.string(), "text", "a note needs a text");
                                       return std::shared_ptr<Note>();
@@ -90,8 +90,8 @@ TEST_F(CommandsTest, EditSetsAFieldRunsTheEditCallbacksAndWritesBack) {
       {"type": "Walker", "fields": {"target": 7}}]}})");
   std::ostringstream out;
   EXPECT_EQ(RunEdit({file.string(), {"RingBuilder.count=3"}, {}, ""}, out), 0) << out.str();
-  const Json doc = Json::parse(Read(file));
-  const Json& root = doc["root"];
+  const json doc = json::parse(Read(file));
+  const json& root = doc["root"];
   EXPECT_EQ(root["components"][0]["fields"]["count"], 3);
   ASSERT_EQ(root["children"].size(), 3u);
   EXPECT_EQ(root["children"][2]["name"], "Part 2");
@@ -105,7 +105,7 @@ TEST_F(CommandsTest, EditSetsAFieldRunsTheEditCallbacksAndWritesBack) {
   std::ostringstream again;
   EXPECT_EQ(RunEdit({file.string(), {"Ring:RingBuilder.count=2"}, {"RingBuilder.Flatten"}, ""}, again), 0)
       << again.str();
-  const Json doc2 = Json::parse(Read(file));
+  const json doc2 = json::parse(Read(file));
   EXPECT_EQ(doc2["root"]["children"].size(), 2u);
   EXPECT_EQ(doc2["root"]["components"][0]["fields"]["radius"], 0);
 }
@@ -136,7 +136,7 @@ TEST_F(CommandsTest, EditWakesNothing) {
   const auto file = Write("Prefabs/W.json", R"({"root": {"name": "W", "components": [{"type": "Walker"}]}})");
   std::ostringstream out;
   ASSERT_EQ(RunEdit({file.string(), {"Walker.hits=4"}, {}, ""}, out), 0) << out.str();
-  const Json fields = Json::parse(Read(file))["root"]["components"][0]["fields"];
+  const json fields = json::parse(Read(file))["root"]["components"][0]["fields"];
   EXPECT_EQ(fields["hits"], 4);
   // Awake would have copied moveSpeed into a field nobody writes; nothing ran.
   auto t = ParseOk(Read(file));

@@ -30,7 +30,7 @@ std::vector<std::string> ListedGlobs() {
   return globs;
 }
 
-std::vector<std::string> AssetFiles() {
+std::vector<std::string> FilesUnderAssets() {
   const fs::path root = fs::path(PELLOMAR_SOURCE_DIR) / "assets";
   std::vector<std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root))
@@ -45,7 +45,7 @@ bool Matches(const std::string& glob, const std::string& file) {
 TEST(GeneratedFilesList, NamesAWriterForEveryFileUnderAssets) {
   const auto globs = ListedGlobs();
   ASSERT_GT(globs.size(), 10u) << "the list's table was not found in docs/content_format.md";
-  for (const auto& file : AssetFiles()) {
+  for (const auto& file : FilesUnderAssets()) {
     bool listed = false;
     for (const auto& g : globs) listed = listed || Matches(g, file);
     EXPECT_TRUE(listed) << "assets/" << file
@@ -54,7 +54,7 @@ TEST(GeneratedFilesList, NamesAWriterForEveryFileUnderAssets) {
 }
 
 TEST(GeneratedFilesList, EveryRowNamesAFile) {
-  const auto files = AssetFiles();
+  const auto files = FilesUnderAssets();
   for (const auto& g : ListedGlobs()) {
     bool used = false;
     for (const auto& f : files) used = used || Matches(g, f);

@@ -54,7 +54,7 @@ PlacedCopies PlacementsOf(const Template& t) {
   return out;
 }
 
-Json WriteBack(const Template& t) {
+Json WriteBackWithPlacements(const Template& t) {
   TemplateWriter::Ids ids(t.ids().begin(), t.ids().end());
   return TemplateWriter::WriteTemplate(*t.roots().front(), ids, PlacementsOf(t));
 }
@@ -148,7 +148,7 @@ TEST_F(PlacedTemplateTest, PlacementsNestSeveralDeepAndTheirTemplatesAreReadOnce
   EXPECT_EQ(copy->GetComponent<Walker>()->target.get(), head);
   EXPECT_EQ(WalkerAt(*copy, "Squad")->target.get(), At(*copy, "Squad/First/Body/Head"));
   // A reference into the deepest copy is written as the same chain of ids.
-  EXPECT_EQ(WriteBack(*army)["root"]["components"][0]["fields"]["target"], Json::parse("[20, 6, 3]"));
+  EXPECT_EQ(WriteBackWithPlacements(*army)["root"]["components"][0]["fields"]["target"], Json::parse("[20, 6, 3]"));
 }
 
 TEST_F(PlacedTemplateTest, ACycleOfPlacementsIsRefusedNamingTheFileAndThePlace) {
@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PlacedTemplateTest, WritingKeepsPlacementsWithOnlyWhatDiffers) {
   auto level = ParseOk(kLevel);
   ASSERT_TRUE(level);
-  const Json written = WriteBack(*level);
+  const Json written = WriteBackWithPlacements(*level);
   const Json& left = written["root"]["children"][1];
   EXPECT_EQ(left["template"], "Assets/Prefabs/Grunt");
   EXPECT_EQ(left["id"], 10);
@@ -275,7 +275,7 @@ TEST_F(PlacedTemplateTest, WritingKeepsPlacementsWithOnlyWhatDiffers) {
 
   auto again = ParseOk(TemplateWriter::ToText(written));
   ASSERT_TRUE(again);
-  EXPECT_EQ(WriteBack(*again), written);
+  EXPECT_EQ(WriteBackWithPlacements(*again), written);
 }
 
 TEST_F(PlacedTemplateTest, ACopyThatNoLongerMatchesItsTemplateIsWrittenInFull) {

@@ -58,8 +58,8 @@ TEST(ActionLists, DestroyedTargetsAndUnknownMethodsAreSkipped) {
 }
 
 namespace {
-class SelfDestroyer : public Behaviour {
-  ENGINE_COMPONENT(SelfDestroyer)
+class VanishingOwner : public Behaviour {
+  ENGINE_COMPONENT(VanishingOwner)
  public:
   ActionList onPress;
   void Vanish() { world().DestroyImmediate(&gameObject()); }
@@ -67,10 +67,10 @@ class SelfDestroyer : public Behaviour {
 }  // namespace
 
 TEST(ActionLists, AnActionThatDestroysTheListsOwnerStillRunsTheListeners) {
-  MethodRegistry::Add<SelfDestroyer>("Vanish", &SelfDestroyer::Vanish);
+  MethodRegistry::Add<VanishingOwner>("Vanish", &VanishingOwner::Vanish);
   HeadlessDriver d;
-  auto* s = d.world().CreateObject("s")->AddComponent<SelfDestroyer>();
-  Ref<SelfDestroyer> alive(s);
+  auto* s = d.world().CreateObject("s")->AddComponent<VanishingOwner>();
+  Ref<VanishingOwner> alive(s);
   int heard = 0;
   s->onPress.actions = {{s, "Vanish", {}}};
   s->onPress.AddListener([&] { ++heard; });

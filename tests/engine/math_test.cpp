@@ -3,6 +3,7 @@
 #include "engine/math/hex_color.h"
 #include "engine/math/math.h"
 #include "engine/math/random.h"
+#include "tests/support/vector_expectations.h"
 
 #include <gtest/gtest.h>
 
@@ -10,13 +11,7 @@
 
 using namespace engine;
 
-namespace {
-void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-}  // namespace
+using test_support::ExpectNear;
 
 TEST(FrameConventions, TurnsMoveForwardTheDocumentedWay) {
   struct Case {
@@ -29,7 +24,7 @@ TEST(FrameConventions, TurnsMoveForwardTheDocumentedWay) {
       {{0, 0, 90}, {0, 0, 1}},    // roll leaves forward alone
       {{0, 180, 0}, {0, 0, -1}},
   };
-  for (const auto& c : cases) ExpectVec(Euler(c.euler) * axis::kForward, c.forward);
+  for (const auto& c : cases) ExpectNear(Euler(c.euler) * axis::kForward, c.forward);
 }
 
 TEST(FrameConventions, EulerAppliesZThenXThenY) {
@@ -37,17 +32,17 @@ TEST(FrameConventions, EulerAppliesZThenXThenY) {
   const Quat manual = AngleAxis(40, axis::kUp) * AngleAxis(30, axis::kRight) * AngleAxis(50, axis::kForward);
   EXPECT_LT(Angle(q, manual), 1e-3f);
   // and it reads back
-  ExpectVec(ToEuler(q), {30, 40, 50}, 1e-2f);
-  ExpectVec(ToEuler(Euler(-10, 0, 0)), {350, 0, 0}, 1e-2f);
+  ExpectNear(ToEuler(q), {30, 40, 50}, 1e-2f);
+  ExpectNear(ToEuler(Euler(-10, 0, 0)), {350, 0, 0}, 1e-2f);
 }
 
 TEST(FrameConventions, LookRotationPointsForwardAlongTheVector) {
   for (Vec3 v : {Vec3{1, 0, 0}, Vec3{0, 0, -1}, Vec3{1, 1, 1}, Vec3{0, 1, 0}, Vec3{0.2f, -3, 0.1f}}) {
     const Quat q = LookRotation(v);
-    ExpectVec(q * axis::kForward, glm::normalize(v));
+    ExpectNear(q * axis::kForward, glm::normalize(v));
   }
   // With world up, the up vector stays upright when looking level.
-  ExpectVec(LookRotation({1, 0, 0}) * axis::kUp, axis::kUp);
+  ExpectNear(LookRotation({1, 0, 0}) * axis::kUp, axis::kUp);
 }
 
 TEST(RotationLerp, TakesTheShorterWayAndStaysUnit) {
@@ -86,7 +81,7 @@ TEST(Scalars, ClampLerpInverseLerpMoveTowards) {
   EXPECT_EQ(InverseLerp(3.0f, 3.0f, 3.0f), 0.0f);  // no division by zero
   EXPECT_EQ(MoveTowards(0.0f, 10.0f, 3.0f), 3.0f);
   EXPECT_EQ(MoveTowards(9.0f, 10.0f, 3.0f), 10.0f);
-  ExpectVec(MoveTowards(Vec3{0}, Vec3{10, 0, 0}, 4.0f), {4, 0, 0});
+  ExpectNear(MoveTowards(Vec3{0}, Vec3{10, 0, 0}, 4.0f), {4, 0, 0});
   EXPECT_NEAR(DeltaAngle(350, 10), 20.0f, 1e-4f);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/scene/world.h"
+#include "tests/support/vector_expectations.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +7,7 @@
 
 using namespace engine;
 
-namespace {
-void ExpectVec(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
-}  // namespace
+using test_support::ExpectNear;
 
 TEST(TransformHierarchy, ChildFollowsParentPlacement) {
   World w;
@@ -23,17 +18,17 @@ TEST(TransformHierarchy, ChildFollowsParentPlacement) {
   parent.SetLocalScale({2, 2, 2});
   child.SetLocalPosition({0, 0, 1});
 
-  ExpectVec(child.position(), {12, 0, 0});  // forward of a 90-degree yaw is +x, scaled by 2
-  ExpectVec(child.forward(), {1, 0, 0});
-  ExpectVec(parent.InverseTransformPoint(child.position()), {0, 0, 1});
-  ExpectVec(parent.TransformDirection(axis::kForward), {1, 0, 0});
-  ExpectVec(parent.TransformVector(axis::kForward), {2, 0, 0});
-  ExpectVec(parent.InverseTransformVector({2, 0, 0}), {0, 0, 1});
+  ExpectNear(child.position(), {12, 0, 0});  // forward of a 90-degree yaw is +x, scaled by 2
+  ExpectNear(child.forward(), {1, 0, 0});
+  ExpectNear(parent.InverseTransformPoint(child.position()), {0, 0, 1});
+  ExpectNear(parent.TransformDirection(axis::kForward), {1, 0, 0});
+  ExpectNear(parent.TransformVector(axis::kForward), {2, 0, 0});
+  ExpectNear(parent.InverseTransformVector({2, 0, 0}), {0, 0, 1});
 
   child.SetPosition({10, 5, 0});
-  ExpectVec(child.localPosition(), {0, 2.5f, 0});
+  ExpectNear(child.localPosition(), {0, 2.5f, 0});
   const glm::vec4 viaMatrix = child.localToWorldMatrix() * glm::vec4(0, 0, 0, 1);
-  ExpectVec(Vec3(viaMatrix), child.position());
+  ExpectNear(Vec3(viaMatrix), child.position());
 }
 
 TEST(TransformHierarchy, ReparentingKeepsOrDropsWorldPlacement) {
@@ -45,12 +40,12 @@ TEST(TransformHierarchy, ReparentingKeepsOrDropsWorldPlacement) {
   item.SetPosition({1, 1, 1});
 
   item.SetParent(&a, true);
-  ExpectVec(item.position(), {1, 1, 1});
-  ExpectVec(item.localPosition(), {-4, 1, 1});
+  ExpectNear(item.position(), {1, 1, 1});
+  ExpectNear(item.localPosition(), {-4, 1, 1});
 
   item.SetParent(&b, false);
-  ExpectVec(item.localPosition(), {-4, 1, 1});
-  ExpectVec(item.position(), {-4, 1, 1});
+  ExpectNear(item.localPosition(), {-4, 1, 1});
+  ExpectNear(item.position(), {-4, 1, 1});
 
   // An object can never become a child of its own descendant.
   b.SetParent(&item);
@@ -126,7 +121,7 @@ TEST(TransformHierarchy, RememberedWorldPlacementFollowsEveryChangeAbove) {
     EXPECT_EQ(leaf.position(), parent->TransformPoint(leaf.localPosition()));
     EXPECT_EQ(leaf.rotation(), Normalized(parent->rotation() * leaf.localRotation()));
     const glm::vec4 viaMatrix = leaf.localToWorldMatrix() * glm::vec4(0, 0, 0, 1);
-    ExpectVec(leaf.position(), Vec3(viaMatrix));
-    ExpectVec(leaf.lossyScale(), parent->lossyScale() * leaf.localScale());
+    ExpectNear(leaf.position(), Vec3(viaMatrix));
+    ExpectNear(leaf.lossyScale(), parent->lossyScale() * leaf.localScale());
   }
 }

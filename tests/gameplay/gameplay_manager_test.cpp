@@ -13,12 +13,6 @@ using game::BruskPanelController;
 using game::PlayerController;
 using PowerUpType = game::PlayerController::PowerUpType;
 
-// Levels past the tutorials, so the tests play normal levels unless they ask.
-void SeedNormalLevel(int levelIndex) {
-  game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", levelIndex);
-}
-
 TEST(GameplayStart, FreshInstallShowsLevelOneNoCoinsHapticsOnAndTheFirstTutorial) {
   GameplayScene s;
   s.Start();

@@ -56,6 +56,12 @@ inline std::string ZoneLevelName(int zone, int index) { return fmt::format("Zone
 inline std::string TutorialName(int index) { return fmt::format("Tutorial{}", index); }
 inline std::string OtherName(int index) { return fmt::format("Other{}", index); }
 
+// A save past both tutorials, at this normal level.
+inline void SeedNormalLevel(int levelIndex) {
+  game::SaveLoad::SetInt("TutorialLevelSave", 2);
+  game::SaveLoad::SetInt("LevelSave", levelIndex);
+}
+
 class GameplayScene {
  public:
   // Services open at once, so a test can seed the save before Build().

@@ -46,11 +46,6 @@ struct ZoneDisplay {
   std::array<game::UiImage*, 5> markers{};
 };
 
-void SeedNormalLevel(int levelIndex) {
-  game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", levelIndex);
-}
-
 TEST(ZoneDisplay, MarkersShowLevelsDoneTheCurrentOneAndThoseToCome) {
   struct Case {
     int savedLevel;

@@ -12,11 +12,6 @@
 namespace gameplay_test {
 namespace {
 
-void SeedNormalLevel(int levelIndex) {
-  game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", levelIndex);
-}
-
 TEST(ZoneOrder, ZonesOfLevelsFollowTheRemoteOrder) {
   struct Case {
     const char* tuning;

@@ -3,6 +3,7 @@
 // shaft seen from above rather than end-on, and the runner kept out of its own
 // first-person view.
 #include "engine/math/math.h"
+#include "tests/support/content_json.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -25,20 +26,8 @@ json LoadAsset(const std::string& name) {
   return file ? json::parse(file, nullptr, false) : json();
 }
 
-const json* Find(const json& node, const std::string& name) {
-  if (node.value("name", "") == name) return &node;
-  if (node.contains("children"))
-    for (const json& child : node["children"])
-      if (const json* hit = Find(child, name)) return hit;
-  return nullptr;
-}
-
-const json* Fields(const json& node, const std::string& type) {
-  if (node.contains("components"))
-    for (const json& c : node["components"])
-      if (c.value("type", "") == type) return c.contains("fields") ? &c["fields"] : nullptr;
-  return nullptr;
-}
+using test_support::ComponentFields;
+using test_support::FindByName;
 
 engine::Vec3 Vec(const json& node, const char* key, engine::Vec3 fallback = engine::Vec3(0.0f)) {
   if (!node.contains(key)) return fallback;
@@ -62,10 +51,10 @@ class AimView : public ::testing::Test {
     scene = LoadAsset("Scenes/Main");
     ASSERT_TRUE(player.contains("root") && scene.contains("objects"));
     const json& root = player["root"];
-    const json* weapon = Find(root, "Weapon");
-    const json* tip = Find(root, "Tip");
-    const json* fps = Find(root, "FpsPivot");
-    const json* controller = Fields(root, "PlayerController");
+    const json* weapon = FindByName(root, "Weapon");
+    const json* tip = FindByName(root, "Tip");
+    const json* fps = FindByName(root, "FpsPivot");
+    const json* controller = ComponentFields(root, "PlayerController");
     ASSERT_TRUE(weapon && tip && fps && controller);
     rig.anchor = Vec(*weapon, "position");
     rig.tipAlong = Vec(*tip, "position").z;
@@ -76,11 +65,11 @@ class AimView : public ::testing::Test {
     rig.bottomLimitX = (*controller)["weaponBottomLimitX"].get<float>();
     for (const json& object : scene["objects"]) {
       if (object.value("tag", "") != "MainCamera") continue;
-      const json* lens = Fields(object, "Camera");
+      const json* lens = ComponentFields(object, "Camera");
       ASSERT_NE(lens, nullptr);
       rig.fieldOfView = lens->value("fieldOfView", 60.0f);
       rig.nearPlane = lens->value("nearClipPlane", 0.3f);
-      camera = Fields(object, "CameraController");
+      camera = ComponentFields(object, "CameraController");
     }
     ASSERT_NE(camera, nullptr) << "the main scene has its camera rig";
   }
@@ -136,9 +125,9 @@ TEST_F(AimView, TheGatesCrossbarsAreOnTheLayerTheThrowViewsLeaveOut) {
     const json doc = LoadAsset(level);
     ASSERT_TRUE(doc.contains("root"));
     for (const char* gate : {"VictoryGate", "ThrowGate"}) {
-      const json* g = Find(doc["root"], gate);
+      const json* g = FindByName(doc["root"], gate);
       ASSERT_NE(g, nullptr) << gate;
-      const json* bar = Find(*g, "ArchTop");
+      const json* bar = FindByName(*g, "ArchTop");
       ASSERT_NE(bar, nullptr) << gate;
       EXPECT_EQ(bar->value("layer", ""), hidden) << gate;
     }

@@ -16,11 +16,11 @@ namespace {
 const Vec4 kSky{0.2f, 0.4f, 0.8f, 1};
 const Vec4 kRed{1, 0, 0, 1};
 
-struct Fixture {
+struct BoxScene {
   testgl::Scene scene;
   Camera* camera = nullptr;
 
-  Fixture() {
+  BoxScene() {
     World& w = scene.world();
     w.settings().skyTop = w.settings().skyBottom = kSky;
     auto* go = w.CreateObject("Main Camera");
@@ -45,7 +45,7 @@ struct Fixture {
 
 TEST(Offscreen, SkyAndAnObjectWhereTheCameraProjectsIt) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.Box({2, 1, 0}, kRed);
   f.scene.Frame();
   const Vec2 at = f.Project({2, 1, 0});
@@ -57,7 +57,7 @@ TEST(Offscreen, SkyAndAnObjectWhereTheCameraProjectsIt) {
 
 TEST(Offscreen, SkyGradientRunsFromBottomToTop) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.scene.world().settings().skyBottom = {1, 1, 1, 1};
   f.scene.world().settings().skyTop = {0, 0, 1, 1};
   f.camera->transform().SetEulerAngles({-30, 0, 0});  // look up a little
@@ -68,7 +68,7 @@ TEST(Offscreen, SkyGradientRunsFromBottomToTop) {
 
 TEST(Offscreen, LitSurfacesAreShadedByTheLightAndUnlitOnesAreNot) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.scene.world().settings().ambient = {0.2f, 0.2f, 0.2f, 1};
   auto* light = f.scene.world().CreateObject("Sun")->AddComponent<Light>();
   light->transform().SetForward({0, 0, 1});  // straight at the box's front face
@@ -83,7 +83,7 @@ TEST(Offscreen, LitSurfacesAreShadedByTheLightAndUnlitOnesAreNot) {
 
 TEST(Offscreen, LinearFogBlendsFarObjectsAndCanBeSwitchedOff) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   SceneSettings& s = f.scene.world().settings();
   s.fog = true;
   s.fogColor = {0, 1, 0, 1};
@@ -101,7 +101,7 @@ TEST(Offscreen, LinearFogBlendsFarObjectsAndCanBeSwitchedOff) {
 
 TEST(Offscreen, NearerObjectsHideFartherOnesAndCullingMaskSkipsLayers) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.Box({0, 0, 5}, {0, 0, 1, 1}, Material::Shading::Unlit, {4, 4, 1});
   MeshRenderer* front = f.Box({0, 0, 0}, kRed);
   f.scene.Frame();
@@ -114,7 +114,7 @@ TEST(Offscreen, NearerObjectsHideFartherOnesAndCullingMaskSkipsLayers) {
 
 TEST(Offscreen, ADisabledCameraDrawsIntoItsTextureOnlyWhenAsked) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.Box({0, 0, 0}, kRed);
   auto* go = f.scene.world().CreateObject("Preview");
   go->transform().SetPosition({0, 0, -3});
@@ -132,7 +132,7 @@ TEST(Offscreen, ADisabledCameraDrawsIntoItsTextureOnlyWhenAsked) {
 
 TEST(Offscreen, LineRendererDrawsAPolylineOfItsWidth) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.camera->orthographic = true;
   f.camera->orthographicSize = 8;  // 10 pixels per unit on a 160-high target
   auto* line = f.scene.world().CreateObject("Line")->AddComponent<LineRenderer>();
@@ -153,7 +153,7 @@ TEST(Offscreen, LineRendererDrawsAPolylineOfItsWidth) {
 
 TEST(Offscreen, SpriteRendererDrawsAtItsDrawnSize) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.camera->orthographic = true;
   f.camera->orthographicSize = 8;
   auto* sr = f.scene.world().CreateObject("Bar")->AddComponent<SpriteRenderer>();
@@ -172,7 +172,7 @@ TEST(Offscreen, SpriteRendererDrawsAtItsDrawnSize) {
 
 TEST(Offscreen, TextMeshShowsGlyphsAroundItsAnchor) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   f.camera->orthographic = true;
   f.camera->orthographicSize = 8;
   auto* t = f.scene.world().CreateObject("Label")->AddComponent<TextMesh>();
@@ -196,7 +196,7 @@ TEST(Offscreen, TextMeshShowsGlyphsAroundItsAnchor) {
 
 TEST(Offscreen, SkinnedPartsFollowTheirBonesAndPickTheirMaterialSlot) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   World& w = f.scene.world();
   auto* root = w.CreateObject("Figure");
   auto* bone = w.CreateObject("Arm", &root->transform());
@@ -219,7 +219,7 @@ TEST(Offscreen, SkinnedPartsFollowTheirBonesAndPickTheirMaterialSlot) {
 
 TEST(Offscreen, ManyCopiesOfOneMeshAndMaterialGoInOneDrawCall) {
   REQUIRE_GL();
-  Fixture f;
+  BoxScene f;
   auto mat = Material::Create("crate", kRed, Material::Shading::Lit);
   for (int i = 0; i < 50; ++i) {
     auto* go = f.scene.world().CreateObject("Crate");

@@ -12,11 +12,11 @@ namespace {
 
 const Vec4 kNight{0.05f, 0.05f, 0.1f, 1};
 
-struct Fixture {
+struct BurstScene {
   testgl::Scene scene;
   Camera* camera = nullptr;
 
-  Fixture() {
+  BurstScene() {
     World& w = scene.world();
     w.settings().skyTop = w.settings().skyBottom = kNight;
     auto* go = w.CreateObject("Main Camera");
@@ -48,7 +48,7 @@ struct Fixture {
 
 TEST(ParticleDrawing, ABurstDrawsColouredParticlesInOneInstancedCall) {
   REQUIRE_GL();
-  Fixture f;
+  BurstScene f;
   f.Burst({0, 0, 0}, 300, {1.0f, 0.5f, 0.0f, 1.0f}, 0.6f, 1.5f, true);
   f.scene.Frame();
   f.scene.Dump("particle_burst");
@@ -63,7 +63,7 @@ TEST(ParticleDrawing, ABurstDrawsColouredParticlesInOneInstancedCall) {
 
 TEST(ParticleDrawing, EachParticleIsASoftRoundDotFacingTheCamera) {
   REQUIRE_GL();
-  Fixture f;
+  BurstScene f;
   const Vec4 kGreen{0.1f, 0.9f, 0.2f, 1.0f};
   f.Burst({0, 0, 0}, 1, kGreen, 4.0f, 0.0f, false);
   f.scene.Frame();
@@ -78,7 +78,7 @@ TEST(ParticleDrawing, EachParticleIsASoftRoundDotFacingTheCamera) {
 
 TEST(ParticleDrawing, OpaqueSurfacesInFrontHideParticles) {
   REQUIRE_GL();
-  Fixture f;
+  BurstScene f;
   const Vec4 kWhite{1, 1, 1, 1};
   f.Burst({0, 0, 0}, 1, kWhite, 3.0f, 0.0f, true);
   auto* wall = f.scene.world().CreateObject("Wall");
@@ -95,7 +95,7 @@ TEST(ParticleDrawing, OpaqueSurfacesInFrontHideParticles) {
 
 TEST(ParticleDrawing, NoParticleIsDrawnTallerThanItsShareOfTheView) {
   REQUIRE_GL();
-  Fixture f;
+  BurstScene f;
   const Vec4 kGreen{0.1f, 0.9f, 0.2f, 1.0f};
   ParticleSystem* e = f.Burst({0, 0, 0}, 1, kGreen, 4.0f, 0.0f, false);
   e->maxScreenSize = 0.1f;  // 16 of the 160 rows

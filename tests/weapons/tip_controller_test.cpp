@@ -1,5 +1,6 @@
 // The lance tip: skewering, the slots along the pole, holding against drag,
 // the throw speeds and the landing wait that completes the level.
+#include "tests/support/vector_expectations.h"
 #include "weapons_scene.h"
 
 #include <vector>
@@ -9,11 +10,7 @@ namespace {
 
 constexpr float kNear = 1e-3f;
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = kNear) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using test_support::ExpectNear;
 
 TEST(TipSkewer, TheSameEnemyTwiceIsListedOnceButThePikeSoundsTwice) {
   WeaponsScene s;
@@ -47,7 +44,7 @@ TEST(TipSkewer, SlotsRunFromTopTowardsBottomNewestAtTop) {
     const Vec3 a = s.top->position(), b = s.bottom->position();
     for (int i = 0; i < c.count; ++i)
       ExpectNear(WeaponsScene::Hips(enemies[static_cast<size_t>(i)])->position(),
-                 a + (b - a) * c.fractions[static_cast<size_t>(i)]);
+                 a + (b - a) * c.fractions[static_cast<size_t>(i)], kNear);
   }
 }
 

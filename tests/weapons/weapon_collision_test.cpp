@@ -2,6 +2,7 @@
 #include "game/weapons/weapon_collision.h"
 
 #include "game/world/key_controller.h"
+#include "tests/support/vector_expectations.h"
 #include "weapons_scene.h"
 
 namespace weapons_test {
@@ -59,11 +60,7 @@ engine::GameObject* MakePickup(WeaponsScene& s, const char* tag, const Vec3& pos
   return pickup;
 }
 
-void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-4f) {
-  EXPECT_NEAR(a.x, b.x, tolerance);
-  EXPECT_NEAR(a.y, b.y, tolerance);
-  EXPECT_NEAR(a.z, b.z, tolerance);
-}
+using test_support::ExpectNear;
 
 // The shove: the weapon's velocity at its point nearest the limb, times the
 // multiplier, in the authored force mode.

@@ -7,6 +7,7 @@
 #include "engine/assets/template_writer.h"
 #include "game/shared/content_types.h"
 #include "game/world/coin_collider.h"
+#include "tests/support/content_json.h"
 #include "tests/world/written_out_level.h"
 
 #include <gtest/gtest.h>
@@ -36,12 +37,7 @@ const json* Child(const json& node, const std::string& name) {
   return nullptr;
 }
 
-const json* Fields(const json& node, const std::string& type) {
-  if (!node.contains("components")) return nullptr;
-  for (const json& c : node["components"])
-    if (c.value("type", "") == type) return c.contains("fields") ? &c["fields"] : nullptr;
-  return nullptr;
-}
+using test_support::ComponentFields;
 
 // Hue in degrees: red 0, yellow 60, green 120, blue 240.
 float Hue(const std::vector<float>& c) {
@@ -69,7 +65,7 @@ class LevelContent : public ::testing::TestWithParam<const char*> {
 TEST_P(LevelContent, TheMultiplierBarsWarmFromCoolToHotWithReadableLabels) {
   const json* row = Child(root(), "MultiplierRow");
   ASSERT_NE(row, nullptr);
-  const json* tool = Fields(*row, "CoinController");
+  const json* tool = ComponentFields(*row, "CoinController");
   ASSERT_NE(tool, nullptr);
   const int amount = tool->value("amount", 0);
   ASSERT_GT(amount, 1);
@@ -79,7 +75,7 @@ TEST_P(LevelContent, TheMultiplierBarsWarmFromCoolToHotWithReadableLabels) {
   std::vector<float> hue;
   for (int i = 0; i < amount; ++i) {
     const json& bar = (*row)["children"][static_cast<size_t>(i)];
-    const json* collider = Fields(bar, "CoinCollider");
+    const json* collider = ComponentFields(bar, "CoinCollider");
     ASSERT_NE(collider, nullptr) << "bar " << i;
     const std::vector<float> color = (*collider)["color"].get<std::vector<float>>();
     ASSERT_EQ(color.size(), 4u);
@@ -93,11 +89,11 @@ TEST_P(LevelContent, TheMultiplierBarsWarmFromCoolToHotWithReadableLabels) {
     for (const char* key : {"textMesh", "textMeshShadow"}) {
       const json* node = ById(bar, (*collider)[key].get<int>());
       ASSERT_NE(node, nullptr) << "bar " << i << " " << key;
-      const json* text = Fields(*node, "TextMesh");
+      const json* text = ComponentFields(*node, "TextMesh");
       ASSERT_NE(text, nullptr);
       EXPECT_EQ((*text)["text"].get<std::string>(), game::CoinCollider::MultiplierText(amountValue));
     }
-    const json* label = Fields(*ById(bar, (*collider)["textMesh"].get<int>()), "TextMesh");
+    const json* label = ComponentFields(*ById(bar, (*collider)["textMesh"].get<int>()), "TextMesh");
     const std::vector<float> ink = (*label)["color"].get<std::vector<float>>();
     const auto luma = [](const std::vector<float>& c) { return 0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]; };
     EXPECT_LT(luma(ink) + 0.3f, luma(color)) << "bar " << i << "'s label does not stand out";
@@ -124,8 +120,8 @@ TEST_P(LevelContent, EachCoinIsAPickupOfItsOwnWithinThePolesSweep) {
   Tagged(*slot, nullptr, "Coin", coins);
   ASSERT_FALSE(coins.empty());
   for (const auto& [collider, parent] : coins) {
-    ASSERT_NE(Fields(*collider, "SphereCollider"), nullptr);
-    EXPECT_TRUE((*Fields(*collider, "SphereCollider"))["isTrigger"].get<bool>());
+    ASSERT_NE(ComponentFields(*collider, "SphereCollider"), nullptr);
+    EXPECT_TRUE((*ComponentFields(*collider, "SphereCollider"))["isTrigger"].get<bool>());
     // The weapon takes the collider's parent as the whole coin: it must hold
     // this coin alone, never the slot with every coin of the level.
     ASSERT_NE(parent, slot) << "a coin's collider sits straight under the slot";
@@ -151,7 +147,7 @@ TEST(PlayerContent, EveryWeaponThatStandsInForThePoleSweepsLikeIt) {
     if (!parent || parent->value("name", "") != "Pole") continue;
     // The whip has no pole to sweep with: it lashes at what is tapped.
     if (name == "WhipWeapon") {
-      EXPECT_NE(Fields(*weapon, "WhipController"), nullptr);
+      EXPECT_NE(ComponentFields(*weapon, "WhipController"), nullptr);
       continue;
     }
     ++checked;
@@ -162,7 +158,7 @@ TEST(PlayerContent, EveryWeaponThatStandsInForThePoleSweepsLikeIt) {
         (c.contains("fields") && c["fields"].value("isTrigger", false) ? trigger : solid) = true;
     EXPECT_TRUE(solid) << name;
     EXPECT_TRUE(trigger) << name;
-    EXPECT_NE(Fields(*weapon, "WeaponCollision"), nullptr) << name;
+    EXPECT_NE(ComponentFields(*weapon, "WeaponCollision"), nullptr) << name;
   }
   EXPECT_EQ(checked, 6) << "the main weapon and the five power-up weapons with a pole";
 }

@@ -6,6 +6,7 @@
 #include "engine/assets/template.h"
 #include "engine/assets/template_writer.h"
 #include "game/shared/content_types.h"
+#include "tests/support/content_json.h"
 #include "tests/world/written_out_level.h"
 
 #include <gtest/gtest.h>
@@ -35,20 +36,8 @@ json ReadJson(const std::filesystem::path& path) {
   return json::parse(file, nullptr, false);
 }
 
-const json* Fields(const json& node, const std::string& type) {
-  if (!node.contains("components")) return nullptr;
-  for (const json& c : node["components"])
-    if (c.value("type", "") == type) return c.contains("fields") ? &c["fields"] : &c;
-  return nullptr;
-}
-
-const json* Find(const json& node, const std::string& name) {
-  if (node.value("name", "") == name) return &node;
-  if (node.contains("children"))
-    for (const json& c : node["children"])
-      if (const json* f = Find(c, name)) return f;
-  return nullptr;
-}
+using test_support::ComponentFields;
+using test_support::FindByName;
 
 int RefId(const json& field) { return field.is_object() ? field.value("id", -1) : field.get<int>(); }
 
@@ -59,9 +48,9 @@ TEST(ShippedCatalogue, SevenZonesOfFiveLevelsEachWithItsPicturesAndItsOwnSky) {
   const json* display = nullptr;
   const json* atmosphere = nullptr;
   for (const json& object : scene["objects"]) {
-    if (const json* f = Fields(object, "GameplayManager")) manager = f;
-    if (const json* f = Fields(object, "ZoneAtmosphere")) atmosphere = f;
-    if (const json* zone = Find(object, "ZoneDisplay")) display = Fields(*zone, "InformationController");
+    if (const json* f = ComponentFields(object, "GameplayManager")) manager = f;
+    if (const json* f = ComponentFields(object, "ZoneAtmosphere")) atmosphere = f;
+    if (const json* zone = FindByName(object, "ZoneDisplay")) display = ComponentFields(*zone, "InformationController");
   }
   ASSERT_TRUE(manager && display && atmosphere);
   const json& zones = (*manager)["zones"];
@@ -102,7 +91,7 @@ TEST_P(ShippedLevel, LoadsWithExtraEnemiesAsleepAndAFifthLevelEndsWithTheKingpin
   ASSERT_TRUE(level.is_object()) << problems;
   EXPECT_EQ(problems, "");
   const json& root = level["root"];
-  const json* map = Fields(root, "MapController");
+  const json* map = ComponentFields(root, "MapController");
   ASSERT_NE(map, nullptr);
 
   ASSERT_TRUE(map->contains("additionalEnemiesSlot")) << "no extra-enemy slot";
@@ -111,12 +100,12 @@ TEST_P(ShippedLevel, LoadsWithExtraEnemiesAsleepAndAFifthLevelEndsWithTheKingpin
   ASSERT_FALSE(extra->value("children", json::array()).empty()) << "the extra-enemy slot is empty";
   for (const json& enemy : (*extra)["children"]) {
     EXPECT_FALSE(enemy.value("active", true)) << "an extra enemy is awake before the remote value wakes it";
-    EXPECT_NE(Fields(enemy, "EnemyController"), nullptr) << enemy.value("name", "");
+    EXPECT_NE(ComponentFields(enemy, "EnemyController"), nullptr) << enemy.value("name", "");
   }
 
   const json* slot = ById(root, RefId((*map)["enemySlot"]));
   ASSERT_NE(slot, nullptr);
-  const json* victory = Find(root, "VictoryGate");
+  const json* victory = FindByName(root, "VictoryGate");
   ASSERT_NE(victory, nullptr);
   const float gate = (*victory)["position"][2].get<float>();
   // The last opponent before the "Victory" gate.
@@ -128,7 +117,7 @@ TEST_P(ShippedLevel, LoadsWithExtraEnemiesAsleepAndAFifthLevelEndsWithTheKingpin
   ASSERT_NE(last, nullptr);
   const std::string& name = GetParam();
   const bool fifth = name.rfind("Levels/", 0) == 0 && std::stoi(name.substr(name.rfind(' ') + 1)) % kLevelsPerZone == 0;
-  EXPECT_EQ(Fields(*last, "KingpinController") != nullptr, fifth)
+  EXPECT_EQ(ComponentFields(*last, "KingpinController") != nullptr, fifth)
       << (fifth ? "a zone's fifth level ends without the kingpin" : "the kingpin comes before the zone's end");
 }
 
