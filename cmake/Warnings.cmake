@@ -1,11 +1,25 @@
 # Project-wide warning and sanitizer flags, applied through one interface target.
+
+# Files are compiled a few at a time as one unit: most of a file's build is the
+# headers it shares with its neighbours, so this takes about half off a full
+# build. A name used twice in unnamed namespaces then clashes, so such helpers
+# get names of their own. OFF compiles one file at a time (quicker after an
+# edit to one file).
+option(PELLOMAR_UNITY_BUILD "Compile source files in batches" ON)
+if(PELLOMAR_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 8)
+endif()
 add_library(pellomar_options INTERFACE)
 target_compile_options(pellomar_options INTERFACE
   # (Clang, the browser build's compiler, has no -Wshadow=local.)
   -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wnon-virtual-dtor -Woverloaded-virtual
   $<$<BOOL:${PELLOMAR_WERROR}>:-Werror>
   # GCC 12 reports false -Wrestrict positives inside std::string at -O3 (GCC bug 105329).
-  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>)
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+  # In a unity build (below) a file is no longer the main file, and GCC then warns
+  # of every test fixture and coroutine frame that uses an unnamed namespace.
+  $<$<AND:$<BOOL:${PELLOMAR_UNITY_BUILD}>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 # Engine invariants (PELLOMAR_ASSERT) are checked in Debug and sanitizer builds.
 target_compile_definitions(pellomar_options INTERFACE
   $<$<OR:$<CONFIG:Debug>,$<BOOL:${PELLOMAR_SANITIZE}>>:PELLOMAR_ASSERTS>)

@@ -9,9 +9,9 @@
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
-Json JsonFieldWriter::FloatValue(double v) {
+OrderedJson JsonFieldWriter::FloatValue(double v) {
   // JSON has no infinity (an unbreakable joint's break force): written as text the reader takes back.
   if (std::isinf(v)) return v > 0 ? "Infinity" : "-Infinity";
   const float f = static_cast<float>(v);
@@ -21,7 +21,7 @@ Json JsonFieldWriter::FloatValue(double v) {
   return std::strtod(fmt::format("{}", f).c_str(), nullptr);
 }
 
-Json JsonFieldWriter::RotationValue(const Quat& q) {
+OrderedJson JsonFieldWriter::RotationValue(const Quat& q) {
   // Euler degrees read best; kept only when they give the rotation back.
   Vec3 e = ToEuler(q);
   for (int i = 0; i < 3; ++i) {
@@ -30,24 +30,24 @@ Json JsonFieldWriter::RotationValue(const Quat& q) {
   }
   const Quat back = Euler(e);
   const float d = std::fabs(glm::dot(back, q));
-  if (d > 1.0f - 1e-7f) return Json::array({FloatValue(e.x), FloatValue(e.y), FloatValue(e.z)});
-  return Json::array({FloatValue(q.x), FloatValue(q.y), FloatValue(q.z), FloatValue(q.w)});
+  if (d > 1.0f - 1e-7f) return OrderedJson::array({FloatValue(e.x), FloatValue(e.y), FloatValue(e.z)});
+  return OrderedJson::array({FloatValue(q.x), FloatValue(q.y), FloatValue(q.z), FloatValue(q.w)});
 }
 
-void JsonFieldWriter::Put(std::string_view name, Json value) {
-  Json& top = *stack_.back();
+void JsonFieldWriter::Put(std::string_view name, OrderedJson value) {
+  OrderedJson& top = *stack_.back();
   if (top.is_array())
     top.push_back(std::move(value));
   else
     top[std::string(name)] = std::move(value);
 }
 
-Json JsonFieldWriter::WriteComponent(Component& component) {
+OrderedJson JsonFieldWriter::WriteComponent(Component& component) {
   return WriteRecord([&](FieldVisitor& v) { component.VisitFields(v); });
 }
 
-Json JsonFieldWriter::WriteRecord(const std::function<void(FieldVisitor&)>& visit) {
-  Json out = Json::object();
+OrderedJson JsonFieldWriter::WriteRecord(const std::function<void(FieldVisitor&)>& visit) {
+  OrderedJson out = OrderedJson::object();
   stack_ = {&out};
   visit(*this);
   stack_.clear();
@@ -55,25 +55,25 @@ Json JsonFieldWriter::WriteRecord(const std::function<void(FieldVisitor&)>& visi
 }
 
 void JsonFieldWriter::Vector(std::string_view name, float* v, int count) {
-  Json a = Json::array();
+  OrderedJson a = OrderedJson::array();
   for (int i = 0; i < count; ++i) a.push_back(FloatValue(v[i]));
   Put(name, std::move(a));
 }
 
 void JsonFieldWriter::Curve(std::string_view name, AnimationCurve& v) {
-  Json a = Json::array();
+  OrderedJson a = OrderedJson::array();
   for (const CurveKey& k : v.keys())
-    a.push_back(Json::array({FloatValue(k.time), FloatValue(k.value), FloatValue(k.inTangent), FloatValue(k.outTangent)}));
+    a.push_back(OrderedJson::array({FloatValue(k.time), FloatValue(k.value), FloatValue(k.inTangent), FloatValue(k.outTangent)}));
   Put(name, std::move(a));
 }
 
 void JsonFieldWriter::ColorGradient(std::string_view name, Gradient& v) {
-  Json colors = Json::array();
+  OrderedJson colors = OrderedJson::array();
   for (const auto& k : v.colorKeys)
-    colors.push_back(Json::array({FloatValue(k.time), FloatValue(k.color.r), FloatValue(k.color.g), FloatValue(k.color.b)}));
-  Json alphas = Json::array();
-  for (const auto& k : v.alphaKeys) alphas.push_back(Json::array({FloatValue(k.time), FloatValue(k.alpha)}));
-  Put(name, Json{{"colors", std::move(colors)}, {"alphas", std::move(alphas)}});
+    colors.push_back(OrderedJson::array({FloatValue(k.time), FloatValue(k.color.r), FloatValue(k.color.g), FloatValue(k.color.b)}));
+  OrderedJson alphas = OrderedJson::array();
+  for (const auto& k : v.alphaKeys) alphas.push_back(OrderedJson::array({FloatValue(k.time), FloatValue(k.alpha)}));
+  Put(name, OrderedJson{{"colors", std::move(colors)}, {"alphas", std::move(alphas)}});
 }
 
 void JsonFieldWriter::Enum(std::string_view name, int64_t& v, std::span<const EnumEntry> entries) {
@@ -90,9 +90,9 @@ void JsonFieldWriter::Asset(std::string_view name, AssetSlot& slot) {
 }
 
 void JsonFieldWriter::Actions(std::string_view name, ActionList& list) {
-  Json a = Json::array();
+  OrderedJson a = OrderedJson::array();
   for (const BoundAction& b : list.actions) {
-    Json entry{{"target", refs_(b.target.get(), nullptr)}, {"method", b.method}};
+    OrderedJson entry{{"target", refs_(b.target.get(), nullptr)}, {"method", b.method}};
     std::visit(
         [&](const auto& arg) {
           using A = std::decay_t<decltype(arg)>;
@@ -112,18 +112,18 @@ void JsonFieldWriter::Actions(std::string_view name, ActionList& list) {
 }
 
 void JsonFieldWriter::List(std::string_view name, ListSlot& list) {
-  Put(name, Json::array());
-  Json& top = *stack_.back();
-  Json& added = top.is_array() ? top.back() : top[std::string(name)];
+  Put(name, OrderedJson::array());
+  OrderedJson& top = *stack_.back();
+  OrderedJson& added = top.is_array() ? top.back() : top[std::string(name)];
   stack_.push_back(&added);
   for (size_t i = 0; i < list.Size(); ++i) list.VisitElement(i, *this);
   stack_.pop_back();
 }
 
 void JsonFieldWriter::Record(std::string_view name, RecordSlot& record) {
-  Put(name, Json::object());
-  Json& top = *stack_.back();
-  Json& added = top.is_array() ? top.back() : top[std::string(name)];
+  Put(name, OrderedJson::object());
+  OrderedJson& top = *stack_.back();
+  OrderedJson& added = top.is_array() ? top.back() : top[std::string(name)];
   stack_.push_back(&added);
   record.Visit(*this);
   stack_.pop_back();

@@ -10,7 +10,7 @@
 namespace engine {
 namespace {
 
-using Json = PlacementWriter::Json;
+using OrderedJson = PlacementWriter::Json;
 
 // `root`: the copy's root, which may have more children than the prototype's.
 bool SameShape(const GameObject& copy, const GameObject& prototype, PlacementWriter::Pairs& pairs, bool root) {
@@ -36,8 +36,8 @@ std::string PathBelow(const GameObject& root, const GameObject& go) {
   return path;
 }
 
-Json Vec(const Vec3& v) {
-  return Json::array({JsonFieldWriter::FloatValue(v.x), JsonFieldWriter::FloatValue(v.y), JsonFieldWriter::FloatValue(v.z)});
+OrderedJson Vec(const Vec3& v) {
+  return OrderedJson::array({JsonFieldWriter::FloatValue(v.x), JsonFieldWriter::FloatValue(v.y), JsonFieldWriter::FloatValue(v.z)});
 }
 
 // "Type", or "Type[n]" for the object's n-th component of that type after the first.
@@ -67,10 +67,10 @@ bool PlacementWriter::Match(const GameObject& copy, const GameObject& prototype,
   return true;
 }
 
-Json PlacementWriter::Write(const PlacedCopy& placed, const Pairs& pairs, const JsonFieldWriter::RefWriter& refs) {
+OrderedJson PlacementWriter::Write(const PlacedCopy& placed, const Pairs& pairs, const JsonFieldWriter::RefWriter& refs) {
   const GameObject& copy = *placed.root;
   const GameObject& proto = *placed.source->roots().front();
-  Json n = Json::object();
+  OrderedJson n = OrderedJson::object();
   n["name"] = copy.name();
   n["template"] = placed.source->resourcePath();
   if (copy.tag() != proto.tag()) n["tag"] = copy.tagName();
@@ -87,11 +87,11 @@ Json PlacementWriter::Write(const PlacedCopy& placed, const Pairs& pairs, const 
   // unchanged field writes the same on both sides.
   std::unordered_map<const GameObject*, const GameObject*> copyOf;
   for (const auto& [c, p] : pairs) copyOf.emplace(p, c);
-  JsonFieldWriter::RefWriter protoRefs = [&](Object* target, const ReferenceSlot* slot) -> Json {
+  JsonFieldWriter::RefWriter protoRefs = [&](Object* target, const ReferenceSlot* slot) -> OrderedJson {
     if (!target) return nullptr;
     if (auto* go = dynamic_cast<GameObject*>(target)) {
       auto it = copyOf.find(go);
-      return it == copyOf.end() ? Json(nullptr) : refs(const_cast<GameObject*>(it->second), slot);
+      return it == copyOf.end() ? OrderedJson(nullptr) : refs(const_cast<GameObject*>(it->second), slot);
     }
     auto* comp = dynamic_cast<Component*>(target);
     auto it = comp ? copyOf.find(&comp->gameObject()) : copyOf.end();
@@ -105,17 +105,17 @@ Json PlacementWriter::Write(const PlacedCopy& placed, const Pairs& pairs, const 
   JsonFieldWriter copyFields(refs);
   JsonFieldWriter protoFields(protoRefs);
 
-  Json overrides = Json::object();
+  OrderedJson overrides = OrderedJson::object();
   for (const auto& [c, p] : pairs) {
-    Json entry = Json::object();
+    OrderedJson entry = OrderedJson::object();
     if (c != &copy) {
-      Json object = Json::object();
+      OrderedJson object = OrderedJson::object();
       if (c->name() != p->name()) object["name"] = c->name();
       if (c->tag() != p->tag()) object["tag"] = c->tagName();
       if (c->activeSelf() != p->activeSelf()) object["active"] = c->activeSelf();
       if (c->layer() != p->layer()) object["layer"] = c->layer();
       if (!object.empty()) entry["GameObject"] = std::move(object);
-      Json transform = Json::object();
+      OrderedJson transform = OrderedJson::object();
       const Transform& a = c->transform();
       const Transform& b = p->transform();
       if (Vec(a.localPosition()) != Vec(b.localPosition())) transform["position"] = Vec(a.localPosition());
@@ -128,9 +128,9 @@ Json PlacementWriter::Write(const PlacedCopy& placed, const Pairs& pairs, const 
     const auto& pc = p->components();
     for (size_t i = 0; i < cc.size(); ++i) {
       if (cc[i].get() == &c->transform()) continue;
-      Json mine = copyFields.WriteComponent(*cc[i]);
-      Json theirs = protoFields.WriteComponent(*pc[i]);
-      Json changed = Json::object();
+      OrderedJson mine = copyFields.WriteComponent(*cc[i]);
+      OrderedJson theirs = protoFields.WriteComponent(*pc[i]);
+      OrderedJson changed = OrderedJson::object();
       for (auto it = mine.begin(); it != mine.end(); ++it) {
         auto other = theirs.find(it.key());
         if (other == theirs.end() || *other != it.value()) changed[it.key()] = it.value();

@@ -18,10 +18,9 @@
 #include <unordered_set>
 
 namespace engine {
+namespace {
 
 using Json = nlohmann::json;
-
-namespace {
 
 // Bracket depth of the raw text, so a hostile file cannot exhaust the stack
 // anywhere in parsing, walking or freeing it.

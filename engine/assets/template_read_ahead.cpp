@@ -20,7 +20,7 @@ struct Store {
   size_t used = 0;
 };
 
-Store& S() {
+Store& ReadAheads() {
   static Store store;
   return store;
 }
@@ -39,15 +39,15 @@ void TemplateReadAhead::Expect(const std::vector<std::string>& resourcePaths) {
   std::map<std::string, Pending> keep;
   std::map<std::string, Pending> dropped;
   {
-    std::lock_guard lock(S().mutex);
+    std::lock_guard lock(ReadAheads().mutex);
     for (const std::string& path : resourcePaths) {
       const std::filesystem::path file = Resources::FileFor(path, ".json");
       if (file.empty()) continue;
       const std::string key = KeyOf(file);
       if (keep.count(key)) continue;
-      if (auto it = S().byFile.find(key); it != S().byFile.end()) {
+      if (auto it = ReadAheads().byFile.find(key); it != ReadAheads().byFile.end()) {
         keep.emplace(key, std::move(it->second));
-        S().byFile.erase(it);
+        ReadAheads().byFile.erase(it);
         continue;
       }
       try {
@@ -56,8 +56,8 @@ void TemplateReadAhead::Expect(const std::vector<std::string>& resourcePaths) {
         // No thread to be had: the file is read when it is loaded, as without reading ahead.
       }
     }
-    dropped.swap(S().byFile);
-    S().byFile.swap(keep);
+    dropped.swap(ReadAheads().byFile);
+    ReadAheads().byFile.swap(keep);
   }
   // Dropped reads still in progress are waited for here, outside the lock.
   dropped.clear();
@@ -66,36 +66,36 @@ void TemplateReadAhead::Expect(const std::vector<std::string>& resourcePaths) {
 std::shared_ptr<const TemplateDocument> TemplateReadAhead::Take(const std::filesystem::path& file) {
   Pending pending;
   {
-    std::lock_guard lock(S().mutex);
-    if (S().byFile.empty()) return nullptr;
-    auto it = S().byFile.find(KeyOf(file));
-    if (it == S().byFile.end()) return nullptr;
+    std::lock_guard lock(ReadAheads().mutex);
+    if (ReadAheads().byFile.empty()) return nullptr;
+    auto it = ReadAheads().byFile.find(KeyOf(file));
+    if (it == ReadAheads().byFile.end()) return nullptr;
     pending = std::move(it->second);
-    S().byFile.erase(it);
+    ReadAheads().byFile.erase(it);
   }
   std::shared_ptr<const TemplateDocument> doc = pending.get();
   if (!doc || !doc->ok() || !doc->StillCurrent()) return nullptr;
-  std::lock_guard lock(S().mutex);
-  ++S().used;
+  std::lock_guard lock(ReadAheads().mutex);
+  ++ReadAheads().used;
   return doc;
 }
 
 void TemplateReadAhead::Clear() {
   std::map<std::string, Pending> dropped;
   {
-    std::lock_guard lock(S().mutex);
-    dropped.swap(S().byFile);
+    std::lock_guard lock(ReadAheads().mutex);
+    dropped.swap(ReadAheads().byFile);
   }
 }
 
 size_t TemplateReadAhead::pending() {
-  std::lock_guard lock(S().mutex);
-  return S().byFile.size();
+  std::lock_guard lock(ReadAheads().mutex);
+  return ReadAheads().byFile.size();
 }
 
 size_t TemplateReadAhead::used() {
-  std::lock_guard lock(S().mutex);
-  return S().used;
+  std::lock_guard lock(ReadAheads().mutex);
+  return ReadAheads().used;
 }
 
 }  // namespace engine

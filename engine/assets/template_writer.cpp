@@ -13,7 +13,7 @@
 namespace engine {
 namespace {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 class Writer {
  public:
@@ -64,18 +64,18 @@ class Writer {
     return out;
   }
 
-  Json Node(const GameObject& go) {
+  OrderedJson Node(const GameObject& go) {
     if (auto p = placed_.find(&go); p != placed_.end()) {
-      Json n = Json::object();
+      OrderedJson n = OrderedJson::object();
       n["id"] = ids_.at(&go);
-      Json rest = PlacementWriter::Write(p->second.copy, p->second.pairs, RefWriter());
+      OrderedJson rest = PlacementWriter::Write(p->second.copy, p->second.pairs, RefWriter());
       for (auto it = rest.begin(); it != rest.end(); ++it) n[it.key()] = std::move(it.value());
-      Json children = Json::array();
+      OrderedJson children = OrderedJson::array();
       for (const GameObject* c : OwnChildren(go)) children.push_back(Node(*c));
       if (!children.empty()) n["children"] = std::move(children);
       return n;
     }
-    Json n = Json::object();
+    OrderedJson n = OrderedJson::object();
     n["id"] = ids_.at(&go);
     n["name"] = go.name();
     if (go.tag() != Tags::kUntagged) n["tag"] = go.tagName();
@@ -90,27 +90,27 @@ class Writer {
     Transform& t = go.transform();
     if (t.localPosition() != Vec3{0.0f}) {
       const Vec3& p = t.localPosition();
-      n["position"] = Json::array({JsonFieldWriter::FloatValue(p.x), JsonFieldWriter::FloatValue(p.y),
+      n["position"] = OrderedJson::array({JsonFieldWriter::FloatValue(p.x), JsonFieldWriter::FloatValue(p.y),
                                    JsonFieldWriter::FloatValue(p.z)});
     }
     if (t.localRotation() != kIdentity) n["rotation"] = JsonFieldWriter::RotationValue(t.localRotation());
     if (t.localScale() != Vec3{1.0f}) {
       const Vec3& s = t.localScale();
-      n["scale"] = Json::array({JsonFieldWriter::FloatValue(s.x), JsonFieldWriter::FloatValue(s.y),
+      n["scale"] = OrderedJson::array({JsonFieldWriter::FloatValue(s.x), JsonFieldWriter::FloatValue(s.y),
                                 JsonFieldWriter::FloatValue(s.z)});
     }
-    Json components = Json::array();
+    OrderedJson components = OrderedJson::array();
     JsonFieldWriter fields([this](Object* target, const ReferenceSlot* slot) { return Ref(target, slot); });
     for (const auto& c : go.components()) {
       if (c.get() == &t) continue;
-      Json entry{{"type", c->TypeName()}};
+      OrderedJson entry{{"type", c->TypeName()}};
       if (!c->enabled()) entry["enabled"] = false;
-      Json f = fields.WriteComponent(*c);
+      OrderedJson f = fields.WriteComponent(*c);
       if (!f.empty()) entry["fields"] = std::move(f);
       components.push_back(std::move(entry));
     }
     if (!components.empty()) n["components"] = std::move(components);
-    Json children = Json::array();
+    OrderedJson children = OrderedJson::array();
     for (Transform* c : t.children()) children.push_back(Node(c->gameObject()));
     if (!children.empty()) n["children"] = std::move(children);
     return n;
@@ -121,7 +121,7 @@ class Writer {
   }
 
  private:
-  Json Ref(Object* target, const ReferenceSlot* slot) {
+  OrderedJson Ref(Object* target, const ReferenceSlot* slot) {
     if (!target) return nullptr;
     auto* go = dynamic_cast<GameObject*>(target);
     auto* comp = dynamic_cast<Component*>(target);
@@ -131,7 +131,7 @@ class Writer {
                 owner ? owner->name() : std::string("?"));
       return nullptr;
     }
-    Json id;
+    OrderedJson id;
     if (auto in = inside_.find(owner); in != inside_.end()) {
       // [placement id, ids inside the placed template ...]
       std::vector<uint64_t> chain = placed_.at(in->second.root).copy.source->IdChainOf(*in->second.prototype);
@@ -140,14 +140,14 @@ class Writer {
                   placed_.at(in->second.root).copy.source->resourcePath());
         return nullptr;
       }
-      id = Json::array({ids_.at(in->second.root)});
+      id = OrderedJson::array({ids_.at(in->second.root)});
       for (uint64_t i : chain) id.push_back(i);
     } else {
       id = ids_.at(owner);
     }
     // The short form when reading it back picks the same target.
     if (slot ? slot->Pick(*owner) == target : go != nullptr) return id;
-    return Json{{"id", id}, {"component", comp ? comp->TypeName() : "GameObject"}};
+    return OrderedJson{{"id", id}, {"component", comp ? comp->TypeName() : "GameObject"}};
   }
 
   struct Placement {
@@ -168,33 +168,33 @@ class Writer {
 
 }  // namespace
 
-Json TemplateWriter::WriteTemplate(const GameObject& root, Ids& ids, const PlacedCopies& placed) {
+OrderedJson TemplateWriter::WriteTemplate(const GameObject& root, Ids& ids, const PlacedCopies& placed) {
   Writer w(ids);
   w.Collect(root);
   w.Place(placed);
   w.AssignIds(root);
-  return Json{{"format", 1}, {"root", w.Node(root)}};
+  return OrderedJson{{"format", 1}, {"root", w.Node(root)}};
 }
 
-Json TemplateWriter::WriteScene(const std::vector<const GameObject*>& roots, const SceneSettings& settings, Ids& ids,
+OrderedJson TemplateWriter::WriteScene(const std::vector<const GameObject*>& roots, const SceneSettings& settings, Ids& ids,
                                 const PlacedCopies& placed) {
   Writer w(ids);
   for (const GameObject* r : roots) w.Collect(*r);
   w.Place(placed);
   for (const GameObject* r : roots) w.AssignIds(*r);
-  Json objects = Json::array();
+  OrderedJson objects = OrderedJson::array();
   for (const GameObject* r : roots) objects.push_back(w.Node(*r));
   SceneSettings copy = settings;
   JsonFieldWriter fields(w.RefWriter());
-  Json s = fields.WriteRecord([&](FieldVisitor& v) { VisitFields(v, copy); });
-  return Json{{"format", 1}, {"objects", std::move(objects)}, {"settings", std::move(s)}};
+  OrderedJson s = fields.WriteRecord([&](FieldVisitor& v) { VisitFields(v, copy); });
+  return OrderedJson{{"format", 1}, {"objects", std::move(objects)}, {"settings", std::move(s)}};
 }
 
 namespace {
 
-bool Flat(const Json& j) {
+bool Flat(const OrderedJson& j) {
   if (j.is_array()) {
-    for (const Json& e : j)
+    for (const OrderedJson& e : j)
       if (e.is_structured()) return false;
     return true;
   }
@@ -203,8 +203,8 @@ bool Flat(const Json& j) {
 
 // Like dump(2), but short lists of plain values (positions, colours, curve
 // keys) stay on one line, so files read and diff well.
-void Dump(const Json& j, int indent, std::string& out) {
-  const auto flat = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+void Dump(const OrderedJson& j, int indent, std::string& out) {
+  const auto flat = [](const OrderedJson& v) { return v.dump(-1, ' ', false, OrderedJson::error_handler_t::replace); };
   if (Flat(j)) {
     if (!j.is_array()) {
       out += flat(j);
@@ -220,7 +220,7 @@ void Dump(const Json& j, int indent, std::string& out) {
   size_t i = 0;
   for (auto it = j.begin(); it != j.end(); ++it, ++i) {
     out += pad;
-    if (j.is_object()) out += flat(Json(it.key())) + ": ";
+    if (j.is_object()) out += flat(OrderedJson(it.key())) + ": ";
     Dump(*it, indent + 2, out);
     out += i + 1 < j.size() ? ",\n" : "\n";
   }
@@ -229,7 +229,7 @@ void Dump(const Json& j, int indent, std::string& out) {
 
 }  // namespace
 
-std::string TemplateWriter::ToText(const Json& doc) {
+std::string TemplateWriter::ToText(const OrderedJson& doc) {
   std::string out;
   Dump(doc, 0, out);
   return out + "\n";

@@ -5,7 +5,7 @@
 namespace engine {
 namespace {
 
-std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
+std::map<std::string, ComponentRegistry::Factory, std::less<>>& Factories() {
   static std::map<std::string, ComponentRegistry::Factory, std::less<>> table;
   return table;
 }
@@ -13,18 +13,18 @@ std::map<std::string, ComponentRegistry::Factory, std::less<>>& Table() {
 }  // namespace
 
 void ComponentRegistry::Register(std::string_view typeName, Factory factory) {
-  Table()[std::string(typeName)] = factory;
+  Factories()[std::string(typeName)] = factory;
 }
 
 ComponentRegistry::Factory ComponentRegistry::Find(std::string_view typeName) {
-  auto& t = Table();
+  auto& t = Factories();
   auto it = t.find(typeName);
   return it == t.end() ? nullptr : it->second;
 }
 
 std::vector<std::string> ComponentRegistry::Names() {
   std::vector<std::string> out;
-  for (const auto& [name, f] : Table()) out.push_back(name);
+  for (const auto& [name, f] : Factories()) out.push_back(name);
   return out;
 }
 

@@ -18,7 +18,7 @@ struct TagTable {
   std::unordered_map<std::string, Tag> ids{{"Untagged", Tags::kUntagged}};
 };
 
-TagTable& Table() {
+TagTable& SharedTagTable() {
   static TagTable table;
   return table;
 }
@@ -41,7 +41,7 @@ std::array<std::string, Layers::kCount>& LayerNames() {
 }  // namespace
 
 Tag Tags::Get(std::string_view name) {
-  auto& t = Table();
+  auto& t = SharedTagTable();
   std::lock_guard lock(t.mutex);
   if (auto it = t.ids.find(std::string(name)); it != t.ids.end()) return it->second;
   if (t.names.size() > std::numeric_limits<Tag>::max()) {
@@ -56,7 +56,7 @@ Tag Tags::Get(std::string_view name) {
 }
 
 const std::string& Tags::Name(Tag tag) {
-  auto& t = Table();
+  auto& t = SharedTagTable();
   std::lock_guard lock(t.mutex);
   return tag < t.names.size() ? t.names[tag] : t.names[0];
 }

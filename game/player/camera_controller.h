@@ -27,6 +27,10 @@ class CameraController : public engine::Behaviour {
 
  public:
   static CameraController* Main() { return Singleton<CameraController>::Main(); }
+  // Switches the main camera, when there is one, to this mode.
+  static void SetMainMode(CameraMode mode) {
+    if (CameraController* camera = Main()) camera->SetCameraMode(mode);
+  }
 
   // --- authored ---
   engine::Ref<engine::Transform> fpsPivot;

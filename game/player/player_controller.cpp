@@ -33,10 +33,6 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
   if (object) object->SetActive(shown);
 }
 
-void SetCamera(CameraMode mode) {
-  if (CameraController* camera = CameraController::Main()) camera->SetCameraMode(mode);
-}
-
 }  // namespace
 
 void PlayerController::Awake() {
@@ -125,7 +121,7 @@ void PlayerController::BeginGameplay() {
   SetMoving(true);
   SetCharacterMovement(MovementType::Normal, moveSpeed);
   SetWeaponMovement(WeaponMovementTypes::Normal);
-  SetCamera(CameraMode::FPS);
+  CameraController::SetMainMode(CameraMode::FPS);
   if (weaponCollider) weaponCollider->SetIsTrigger(false);
   isDead = false;
 }
@@ -187,7 +183,7 @@ void PlayerController::BeginCharge() {
   if (tipController) tipController->gameObject().SetActive(true);
   SetCharacterMovement(MovementType::Charge, chargeSpeed);
   SetWeaponMovement(WeaponMovementTypes::Static);
-  SetCamera(CameraMode::TPS);
+  CameraController::SetMainMode(CameraMode::TPS);
   if (GameplayManager* manager = GameplayManager::Main()) manager->BeginCharge();
   SetShown(chargeParticle, true);
   if (chargeParticle) kChargeEffects.Add();  // the trail plays whenever it is shown
@@ -201,7 +197,7 @@ void PlayerController::BeginThrow() {
   SetMoving(false);
   // The throw animation's release moment reaches the lance tip, which calls Throw().
   if (weaponAnimator) weaponAnimator->SetTrigger("Throw");
-  SetCamera(CameraMode::BeforeFollow);
+  CameraController::SetMainMode(CameraMode::BeforeFollow);
   SetCharacterMovement(MovementType::Idle, 0.0f);
   SetActiveChargeRoutine(true);
   if (GameplayManager* manager = GameplayManager::Main()) manager->BeginThrow();
@@ -210,7 +206,7 @@ void PlayerController::BeginThrow() {
 
 void PlayerController::Throw() {
   SetActiveChargeRoutine(false);
-  SetCamera(CameraMode::Follow);
+  CameraController::SetMainMode(CameraMode::Follow);
 }
 
 void PlayerController::ResetGameplay() {
@@ -222,7 +218,7 @@ void PlayerController::ResetGameplay() {
   SetWeaponMovement(WeaponMovementTypes::Disabled);
   // Every level starts at the world origin.
   SetCharacterMovement(MovementType::Reset, 0.0f);
-  SetCamera(CameraMode::TPS);
+  CameraController::SetMainMode(CameraMode::TPS);
   if (weaponBody) weaponBody->SetRotation(engine::kIdentity);
   HoldInPlace(weaponBody.get());
   if (tipController) tipController->ResetTip();

@@ -17,10 +17,6 @@ namespace {
 const PlayCounter kDeaths{"player.death"};
 const PlayCounter kRevives{"player.revive"};
 
-void SetCamera(CameraMode mode) {
-  if (CameraController* camera = CameraController::Main()) camera->SetCameraMode(mode);
-}
-
 }  // namespace
 
 void PlayerController::Death() {
@@ -29,7 +25,7 @@ void PlayerController::Death() {
   SetActiveRagdoll(true);
   SetCharacterMovement(MovementType::Idle, 0.0f);
   SetWeaponMovement(WeaponMovementTypes::Animated);
-  SetCamera(CameraMode::Death);
+  CameraController::SetMainMode(CameraMode::Death);
   if (GameplayManager* manager = GameplayManager::Main()) manager->Death();
   if (reviveButton) reviveButton->SetActive(true);
   SetActiveDeathRoutine(true);
@@ -44,7 +40,7 @@ void PlayerController::Revive() {
   SetActiveRagdoll(false);
   SetCharacterMovement(MovementType::Normal, moveSpeed);
   SetWeaponMovement(WeaponMovementTypes::Normal);
-  SetCamera(CameraMode::FPS);
+  CameraController::SetMainMode(CameraMode::FPS);
   if (weaponBody) weaponBody->SetRotation(engine::kIdentity);
   HoldInPlace(weaponBody.get());
   if (weaponCollider) weaponCollider->SetIsTrigger(false);

@@ -11,7 +11,7 @@
 namespace game {
 
 namespace {
-const PlayCounter kBroken{"crate.broken"};
+const PlayCounter kCratesBroken{"crate.broken"};
 }  // namespace
 
 void CrateController::VisitFields(engine::FieldVisitor& v) { v.Field("shatterObject", shatterObject); }
@@ -34,7 +34,7 @@ void CrateController::Hit(const engine::Rigidbody* body) {
     pieces->gameObject().SetActive(true);
   }
   gameObject().SetActive(false);
-  kBroken.Add();
+  kCratesBroken.Add();
   world().Destroy(this);
 }
 

@@ -11,7 +11,7 @@
 namespace game {
 
 namespace {
-const PlayCounter kBroken{"glass.broken"};
+const PlayCounter kPanesBroken{"glass.broken"};
 }  // namespace
 
 void GlassController::VisitFields(engine::FieldVisitor& v) {
@@ -36,7 +36,7 @@ void GlassController::OnTriggerEnter(engine::Collider& other) {
   if (engine::GameObject* single = glassSingle.get()) single->SetActive(false);
   if (engine::GameObject* pieces = glassShattered.get()) pieces->SetActive(true);
   if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceGlass();
-  kBroken.Add();
+  kPanesBroken.Add();
   world().Destroy(this);
 }
 
