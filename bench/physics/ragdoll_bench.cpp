@@ -227,8 +227,24 @@ double Ms(typename Clock::duration d) {
 
 void Keep(double& best, double run) { best = best > 0 ? std::min(best, run) : run; }
 
+// The first world a program builds pays one-off costs (the allocator growing,
+// memory touched for the first time, Bullet's pools) that a game pays once at
+// start; one untimed run of each side keeps them out of a step's figure.
+void WarmUpEngine() {
+  HeadlessDriver driver;
+  driver.time().SetFixedDeltaTime(kStep);
+  BuildEngineWorld(driver.world());
+  for (int i = 0; i <= kSteps; ++i) driver.Step(kStep);
+}
+
+void WarmUpRaw() {
+  RawWorld raw;
+  for (int i = 0; i <= kSteps; ++i) raw.world.stepSimulation(kStep, 0, kStep);
+}
+
 void BM_RagdollStepEngine(benchmark::State& state) {
   gPiled = state.range(0) == 1;
+  WarmUpEngine();
   double total = 0;
   long runs = 0;
   for (auto _ : state) {
@@ -265,6 +281,7 @@ void BM_RagdollStepEngine(benchmark::State& state) {
 
 void BM_RagdollStepRawBullet(benchmark::State& state) {
   gPiled = state.range(0) == 1;
+  WarmUpRaw();
   double total = 0;
   long runs = 0;
   for (auto _ : state) {
@@ -311,12 +328,8 @@ int main(int argc, char** argv) {
     std::printf("%s:\n", names[layout]);
     std::printf("  engine layer: %.3f ms per step (best run)\n", engine);
     std::printf("  raw Bullet:   %.3f ms per step (best run)\n", raw);
-    if (layout == 0) {
-      std::printf("  ratio:        %.3f (goal <= 1.25) %s\n", ratio, ratio <= 1.25 ? "ok" : "OVER");
-      std::printf("  budget:       %s (goal < 2.5 ms per step)\n", engine < 2.5 ? "ok" : "OVER");
-    } else {
-      std::printf("  ratio:        %.3f\n", ratio);
-    }
+    // Their goals are in bench/goals.json, judged by bench/run.sh.
+    std::printf("  ratio:        %.3f\n", ratio);
     std::printf("  widest joint gap after the run: %.4f m\n", gWorstJointGap[layout]);
   }
   return 0;
