@@ -3,15 +3,14 @@
 // printed and its exit code. Every run gets its own temporary folder for the
 // save, the tuning file and pictures.
 #include "services/scoped_services.h"
+#include "tests/support/program_run.h"
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace integration_test {
@@ -23,24 +22,13 @@ struct GameRun {
   std::vector<std::string> lines;  // stdout, line by line
 };
 
-inline std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 inline GameRun RunGame(const std::vector<std::string>& args, const std::filesystem::path& folder) {
-  std::string command = Quote(PELLOMAR_EXE);
-  for (const std::string& a : args) command += " " + Quote(a);
   const std::filesystem::path errFile = folder / "stderr.txt";
-  command += " 2>" + Quote(errFile.string());
+  test_support::ProgramRun ran =
+      test_support::RunProgram(PELLOMAR_EXE, args, "2>" + test_support::ShellQuote(errFile.string()));
   GameRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) run.out += buffer;
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.exitCode = ran.exitCode;
+  run.out = std::move(ran.out);
   std::ifstream e(errFile);
   std::stringstream es;
   es << e.rdbuf();

@@ -4,14 +4,13 @@
 #include "game/shared/content_types.h"
 #include "tools/track/level_overview.h"
 #include "tools/track/overview_picture.h"
+#include "tests/support/program_run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 #include <stb/stb_image.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -28,29 +27,9 @@ using tools::Rgb;
 const fs::path kAssets = fs::path(PELLOMAR_SOURCE_DIR) / "assets";
 const fs::path kLevel = kAssets / "Levels" / "Level 3.json";
 
-std::string Quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-struct TrackRun {
-  int exitCode = -1;
-  std::string output;  // stdout and stderr together
-};
-
-TrackRun Track(const std::vector<std::string>& args) {
-  std::string command = Quote(PELLOMAR_TRACK_EXE);
-  for (const auto& a : args) command += " " + Quote(a);
-  command += " 2>&1";
-  TrackRun run;
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) run.output += buffer;
-  const int status = pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
+// stdout and stderr together.
+test_support::ProgramRun Track(const std::vector<std::string>& args) {
+  return test_support::RunProgram(PELLOMAR_TRACK_EXE, args, "2>&1");
 }
 
 struct Picture {
@@ -93,8 +72,8 @@ class TrackOverviewTest : public ::testing::Test {
 
 TEST_F(TrackOverviewTest, DrawsAShippedLevelWithItsRouteFinishAndEnemies) {
   const fs::path out = folder_ / "overview.png";
-  const TrackRun run = Track({"--overview", out.string(), kLevel.string()});
-  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const test_support::ProgramRun run = Track({"--overview", out.string(), kLevel.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.out;
   const Picture p = ReadPng(out);
   ASSERT_EQ(p.width, 320);
   ASSERT_EQ(p.height, 640);
@@ -188,9 +167,9 @@ TEST_F(TrackOverviewTest, RefusesBadInputWithALineAndExitCodeTwo) {
       {"unwritable picture", {"--overview", (folder_ / "no/such/folder/out.png").string(), kLevel.string()}, "out.png"},
   };
   for (const Case& c : cases) {
-    const TrackRun run = Track(c.args);
-    EXPECT_EQ(run.exitCode, 2) << c.what << ": " << run.output;
-    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.what << ": " << run.output;
+    const test_support::ProgramRun run = Track(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.what << ": " << run.out;
+    EXPECT_NE(run.out.find(c.says), std::string::npos) << c.what << ": " << run.out;
     EXPECT_FALSE(fs::exists(out)) << c.what;
   }
 }
