@@ -34,10 +34,13 @@ endif()
 
 # The standard library, GLM and fmt make up nearly all of what each file
 # parses; compiled once per target instead, they take a third or more off a
-# full build.
+# full build of one file at a time. In batches (the default) the headers are
+# already parsed once per batch, and building a precompiled header for each
+# program costs more than it saves (a sixth more in the sanitizer build), so
+# they are off then.
 # Optimised builds keep them off: GCC 12 then reports its known false
 # -Warray-bounds positives inside std::string from the precompiled headers.
-if(CMAKE_BUILD_TYPE STREQUAL "Debug")
+if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND NOT PELLOMAR_UNITY_BUILD)
   set(pellomar_pch_default ON)
 else()
   set(pellomar_pch_default OFF)
