@@ -46,6 +46,7 @@ struct ObjectInfo {
   uint32_t layerBits = 0;             // layers of the object's colliders
   uint32_t collidesWith = 0;          // layers any of them collides with
   bool dynamic = false;               // belongs to a body that is not kinematic
+  bool immovable = false;             // that body is frozen on every axis
 };
 
 struct ColliderRecord {

@@ -34,6 +34,8 @@ bool Impl::ObjectsMayCollide(const ObjectInfo& a, const ObjectInfo& b) const {
     if (!a.body && !b.body) return false;
   } else if (!a.dynamic && !b.dynamic) {
     return false;
+  } else if (a.immovable && b.immovable) {
+    return false;
   }
   if ((a.collidesWith & b.layerBits) == 0) return false;
   if (a.single && b.single && a.single->mayIgnore && b.single->mayIgnore &&

@@ -324,5 +324,30 @@ TEST_F(ContactTest, ATriggerOnAMovingBodyTravelsWithIt) {
   EXPECT_GT(carrier->transform().position().z, 9.0f);  // the trigger never pushed
 }
 
+// Bodies frozen on every axis (a wall of parts waiting to be broken) cannot
+// push each other, so they are never paired: no contact between two of them,
+// while a free body still meets them, and one thawed meets its neighbour.
+TEST_F(ContactTest, TwoBodiesFrozenOnEveryAxisNeverTouchUntilOneThaws) {
+  Rigidbody* left = BodyBox("left", {0, 1, 0});
+  Rigidbody* right = BodyBox("right", {0.99f, 1, 0});
+  for (Rigidbody* part : {left, right}) {
+    part->SetUseGravity(false);
+    part->SetConstraints(RigidbodyConstraints::FreezeAll);
+  }
+  auto* leftProbe = left->gameObject().AddComponent<ContactProbe>();
+  Rigidbody* ball = BodySphere("ball", {0, 2.2f, 0}, 0.5f);
+  Steps(30);
+  EXPECT_EQ(leftProbe->Count("CollisionEnter:right"), 0);
+  EXPECT_EQ(leftProbe->Count("CollisionEnter:ball"), 1);
+  ExpectNear(left->transform().position(), {0, 1, 0}, 1e-4f);
+  ASSERT_GT(ball->transform().position().y, 1.9f);  // held up by the frozen box
+
+  left->SetConstraints(RigidbodyConstraints::None);
+  left->AddForce({1, 0, 0}, ForceMode::VelocityChange);
+  Steps(5);
+  EXPECT_EQ(leftProbe->Count("CollisionEnter:right"), 1);
+  EXPECT_LT(left->transform().position().x, 0.05f);  // stopped by the frozen one
+}
+
 }  // namespace
 }  // namespace test
