@@ -17,7 +17,7 @@ target_compile_options(pellomar_options INTERFACE
   $<$<BOOL:${PELLOMAR_WERROR}>:-Werror>
   # GCC 12 reports false -Wrestrict positives inside std::string at -O3 (GCC bug 105329).
   $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-  # In a unity build (below) a file is no longer the main file, and GCC then warns
+  # In a unity build (above) a file is no longer the main file, and GCC then warns
   # of every test fixture and coroutine frame that uses an unnamed namespace.
   $<$<AND:$<BOOL:${PELLOMAR_UNITY_BUILD}>,$<CXX_COMPILER_ID:GNU>>:-Wno-subobject-linkage>)
 # Engine invariants (PELLOMAR_ASSERT) are checked in Debug and sanitizer builds.
