@@ -41,8 +41,7 @@ TEST(GameplayContent, TheManagerLoadsFromASceneFileAndPlacesItsLevel) {
   options.zoneCount = 1;
   options.otherCount = 1;
   s.WriteLevelFiles(options);
-  game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", 3);
+  test_support::SeedNormalLevel(3);
   game::SaveLoad::SetInt("CoinSave", 12);
 
   engine::LoadErrors errors;

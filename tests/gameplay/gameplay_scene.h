@@ -22,6 +22,7 @@
 #include "services/scoped_services.h"
 #include "services/sdl_haptics.h"
 #include "services/service_pump_system.h"
+#include "tests/support/normal_level_save.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -56,11 +57,7 @@ inline std::string ZoneLevelName(int zone, int index) { return fmt::format("Zone
 inline std::string TutorialName(int index) { return fmt::format("Tutorial{}", index); }
 inline std::string OtherName(int index) { return fmt::format("Other{}", index); }
 
-// A save past both tutorials, at this normal level.
-inline void SeedNormalLevel(int levelIndex) {
-  game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", levelIndex);
-}
+using test_support::SeedNormalLevel;
 
 class GameplayScene {
  public:

@@ -69,8 +69,7 @@ TEST(LevelReadAhead, TheLevelReadAheadIsTheOneAVictoryPlaces) {
 TEST(LevelReadAhead, HandEditsArePickedUpAtTheSwitch) {
   engine::log::Capture log;
   GameplayScene s;
-  game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", 0);
+  test_support::SeedNormalLevel(0);
   s.Start();
   ASSERT_EQ(s.CurrentLevelName(), "Zone0Level0");
   const std::filesystem::path levels = s.assetFolder() / "Levels";
@@ -98,8 +97,7 @@ TEST(LevelReadAhead, AMissingOrBrokenNextLevelIsTheLoadProblem) {
   for (const bool broken : {false, true}) {
     SCOPED_TRACE(broken ? "broken" : "missing");
     GameplayScene s;
-    game::SaveLoad::SetInt("TutorialLevelSave", 2);
-    game::SaveLoad::SetInt("LevelSave", 0);
+    test_support::SeedNormalLevel(0);
     SceneOptions options;
     if (!broken) options.missing = {"Zone0Level1"};
     s.Start(options);

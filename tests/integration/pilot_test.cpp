@@ -23,6 +23,7 @@
 #include "services/scoped_services.h"
 #include "services/services.h"
 #include "shipped_session.h"
+#include "tests/support/normal_level_save.h"
 
 #include <gtest/gtest.h>
 
@@ -46,10 +47,7 @@ class PilotTest : public testing::Test {
     game::IAPController::ResetStore();
     folder_ = OpenShippedSession("pellomar-pilot");
     if (coins > 0) game::SaveLoad::SetInt("CoinSave", coins);
-    if (level) {
-      game::SaveLoad::SetInt("TutorialLevelSave", 2);
-      game::SaveLoad::SetInt("LevelSave", *level);
-    }
+    if (level) test_support::SeedNormalLevel(*level);
     std::ostringstream err;
     ASSERT_TRUE(game::GameApp::LoadMainScene(driver_.world(), err)) << err.str();
   }

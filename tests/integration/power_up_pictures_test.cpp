@@ -15,6 +15,7 @@
 #include "game/weapons/whip_controller.h"
 #include "shipped_session.h"
 #include "tests/render/gl_test_context.h"
+#include "tests/support/normal_level_save.h"
 
 #include <gtest/gtest.h>
 
@@ -32,8 +33,7 @@ using game::PlayerController;
 // played by the pilot until `reached` holds (at most `seconds`), then drawn.
 struct PilotedLevel {
   explicit PilotedLevel(int levelSave) : folder(OpenShippedSession("pellomar-powerups")), driver(1, kWidth, kHeight) {
-    game::SaveLoad::SetInt("TutorialLevelSave", 2);
-    game::SaveLoad::SetInt("LevelSave", levelSave);
+    test_support::SeedNormalLevel(levelSave);
     std::ostringstream err;
     loaded = game::GameApp::LoadMainScene(driver.world(), err);
     EXPECT_TRUE(loaded) << err.str();

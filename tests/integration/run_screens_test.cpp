@@ -28,6 +28,7 @@
 #include "services/scoped_services.h"
 #include "services/services.h"
 #include "shipped_scene_test.h"
+#include "tests/support/normal_level_save.h"
 
 #include <gtest/gtest.h>
 
@@ -329,8 +330,7 @@ TEST_F(RunScreens, TheSecondTutorialLevelPausesOnceToPointAtAPowerUpThatATapEqui
 
 TEST_F(RunScreens, TheLevelReportNamesTheZoneTheCatalogueFollows) {
   // Seven zones are authored, so the eighth block of five levels is zone 1 again.
-  game::SaveLoad::SetInt("TutorialLevelSave", 2);
-  game::SaveLoad::SetInt("LevelSave", 35);
+  test_support::SeedNormalLevel(35);
   Load();
   game::GameplayManager* manager = game::GameplayManager::Main();
   ASSERT_EQ(manager->zones.size(), 7u);

@@ -159,7 +159,7 @@ TEST(RewardListeners, ADisabledControllerHearsNoVideosButStillNotesClosedInterst
 
 TEST(RewardSpacing, AnInterstitialDueAtTheNextVictoryWaitsAFullIntervalFromTheGrant) {
   ShopScene s(R"({"InterstialInterval": 10, "InterstialStartLevel": 1})");
-  ShopScene::SeedLevel(3);
+  test_support::SeedNormalLevel(3);
   s.Start();
   services::TestAdService& ads = *services::Services::LocalAds();
   s.StepFor(11.0f);

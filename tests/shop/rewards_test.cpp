@@ -157,7 +157,7 @@ void OpenChest(ShopScene& s) {
 
 TEST(Chest, WithNoChanceTheNinthGiftHoldsTheSkinAndTwoAdvertisementsRefillTheKeys) {
   ShopScene s(R"({"FirstThreeKeysPercent": 0, "SecondThreeKeysPercent": 0, "ThirdThreeKeysPercent": 0})");
-  ShopScene::SeedLevel(4);
+  test_support::SeedNormalLevel(4);
   s.Start();
   OpenChest(s);
   WeaponSelectManager& shop = *s.shop;
@@ -262,7 +262,7 @@ TEST(Chest, AtTwentyPercentAboutOneFirstGiftInFiveHoldsTheSkin) {
 
 TEST(Prizes, ThePlainRewardPaysFiftyAndWinsTwoRealSecondsLaterEvenInSlowMotion) {
   ShopScene s;
-  ShopScene::SeedLevel(5);
+  test_support::SeedNormalLevel(5);
   s.Start();
   GameplayManager::collectedCoin = 7;
   s.shop->Victory();
@@ -286,7 +286,7 @@ TEST(Prizes, ThePlainRewardPaysFiftyAndWinsTwoRealSecondsLaterEvenInSlowMotion) 
 
 TEST(Prizes, TheTripledRewardPaysAHundredAndFiftyThenSendsItsEvent) {
   ShopScene s;
-  ShopScene::SeedLevel(2);
+  test_support::SeedNormalLevel(2);
   s.Start();
   s.shop->Victory();
   s.StepFor(0.6f);
@@ -302,7 +302,7 @@ TEST(Prizes, TheTripledRewardPaysAHundredAndFiftyThenSendsItsEvent) {
 
 TEST(Prizes, TheFillOfferAdvancesTheBoxAndThenOnlyThePlainRewardIsLeft) {
   ShopScene s(R"({"EndRewardedIsCoin": false})");
-  ShopScene::SeedLevel(1);
+  test_support::SeedNormalLevel(1);
   s.Start();
   s.shop->Victory();
   s.StepFor(0.6f);

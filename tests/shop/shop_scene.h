@@ -29,6 +29,7 @@
 #include "game/world/coin_key_components.h"
 #include "services/scoped_services.h"
 #include "services/service_pump_system.h"
+#include "tests/support/normal_level_save.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -90,11 +91,6 @@ class ShopScene {
   }
   ~ShopScene() { driver_.ResetWorld(); }
 
-  // Saved level index past the tutorials.
-  static void SeedLevel(int levelIndex) {
-    game::SaveLoad::SetInt("TutorialLevelSave", 2);
-    game::SaveLoad::SetInt("LevelSave", levelIndex);
-  }
   // Skins unlocked in the save before the shop starts.
   static void SeedUnlocked(std::initializer_list<int> skins) {
     for (int i : skins) game::SaveLoad::SetUnlocked("WeaponUnlocks", i);

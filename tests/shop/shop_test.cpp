@@ -79,7 +79,7 @@ TEST(ShopLook, TheGreenTesterSwitchDressesEverySlotGreenWhileThePreviewKeepsTheS
 TEST(ShopPurchase, ASkinCostsAThousandCoinsAndIsWornAtOnce) {
   ShopScene s;
   SaveLoad::SetInt("CoinSave", 999);
-  ShopScene::SeedLevel(6);
+  test_support::SeedNormalLevel(6);
   s.Start();
   game::Weapon& skin2 = s.shop->weapons[2];
   EXPECT_EQ(skin2.weaponSelectButton->purchaseButtonImage->color, s.shop->purchaseButtonColorDisabled);
@@ -302,7 +302,7 @@ INSTANTIATE_TEST_SUITE_P(Shop, NonsenseGiftInterval,
 
 TEST(BoxPanel, AFullBoxOpenedWithAnAdvertisementGivesTheGiftSkinThenTheEvent) {
   ShopScene s;
-  ShopScene::SeedLevel(3);
+  test_support::SeedNormalLevel(3);
   SaveLoad::SetInt("NextUnlockAmount", 3);
   s.Start();
   s.shop->Victory();

@@ -27,7 +27,7 @@ TEST_P(KeyVisibility, IsDecidedOnceWhenTheKeyFirstRuns) {
   const KeyLevelCase& c = GetParam();
   for (int level = 1; level <= 8; ++level) {
     ShopScene s(c.tuning);
-    ShopScene::SeedLevel(level - 1);
+    test_support::SeedNormalLevel(level - 1);
     SaveLoad::SetInt("KeyAmount", c.keysHeld);
     SaveLoad::SetInt("NextUnlockAmount", c.giftProgress);
     s.Start();

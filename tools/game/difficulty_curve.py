@@ -129,14 +129,13 @@ def main():
             revived = 100.0 * won / tries if tries else 0.0
             print(f"| {zone} | {tries} | {clean} | {shares[zone]:.0f}% | {won} | {revived:.0f}% "
                   f"| {falls / tries if tries else 0:.2f} |")
-        for label, table in (("share of first tries won", shares),):
-            if 1 in table and ZONES in table and table[ZONES] > table[1] - 20.0:
-                print(f"\n{label}: zone {ZONES} is not 20 points below zone 1")
+        if 1 in shares and ZONES in shares and shares[ZONES] > shares[1] - 20.0:
+            print(f"\nshare of first tries won: zone {ZONES} is not 20 points below zone 1")
+            ok = False
+        for zone in zones:
+            if zone - 1 in shares and shares[zone] > shares[zone - 1] + 10.0:
+                print(f"\nshare of first tries won: zone {zone} is more than 10 points easier than zone {zone - 1}")
                 ok = False
-            for zone in zones:
-                if zone - 1 in table and table[zone] > table[zone - 1] + 10.0:
-                    print(f"\n{label}: zone {zone} is more than 10 points easier than zone {zone - 1}")
-                    ok = False
         if fulls:
             print(f"\nFull game: pilot skill 1, {ALL_LEVELS} levels from a fresh save\n")
             print("| seed | won | lost | shortest level | longest level | game s | real-time factor | peak MB |")
