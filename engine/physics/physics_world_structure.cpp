@@ -333,7 +333,7 @@ void Impl::ApplyBodyProperties(BodyRecord& b) {
   b.info.kind = Placement::Part;
   b.info.body = &b;
   b.info.dynamic = !kinematic;
-  b.info.immovable = !kinematic && rb.constraints_ == RigidbodyConstraints::FreezeAll;
+  b.info.immovable = rb.FrozenOnEveryAxis();
   b.info.single = b.parts.size() == 1 ? b.parts[0] : nullptr;
   uint32_t bits = 0;
   for (ColliderRecord* c : b.parts) bits |= LayerBit(c->layer);

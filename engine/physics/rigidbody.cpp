@@ -113,7 +113,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints c) {
   constraints_ = c & RigidbodyConstraints::FreezeAll;
   // Two bodies frozen on every axis are not paired (neither can push the
   // other). Pairs already made are kept; a thawed body pairs as it moves.
-  if (record_) record_->info.immovable = !isKinematic_ && constraints_ == RigidbodyConstraints::FreezeAll;
+  if (record_) record_->info.immovable = FrozenOnEveryAxis();
   if (record_ && record_->body) {
     record_->body->setLinearFactor(ToBt(Vec3(HasFlag(c, RigidbodyConstraints::FreezePositionX) ? 0.f : 1.f,
                                              HasFlag(c, RigidbodyConstraints::FreezePositionY) ? 0.f : 1.f,

@@ -110,6 +110,8 @@ class Rigidbody final : public Component {
   friend struct physics_detail::Impl;
   PhysicsWorld* physics() const;
   void Sanitize();
+  // Moved by nothing: such bodies are not paired with each other.
+  bool FrozenOnEveryAxis() const { return !isKinematic_ && constraints_ == RigidbodyConstraints::FreezeAll; }
 
   float mass_ = 1.0f;
   float drag_ = 0.0f;
