@@ -52,6 +52,9 @@ sqlite_v="$(version_of sqlite3)"
 key="emcc$emcc_version-sdl2_$sdl_v-mixer_$mixer_v-bullet_$bullet_v-sqlite_$sqlite_v"
 prefix="$cache/libs/$(echo "$key" | tr -c 'A-Za-z0-9._\n-' '_')"
 lib_flags="-O2"
+# Configure checks only compile: linking each one through emcc triples the configure time of
+# SDL2 and SDL2_mixer (about 160 checks), and both give the same SDL_config.h either way.
+check_flags="-DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY"
 
 fetch_source() {  # package -> prints the unpacked source folder
   local pkg="$1" work="$cache/src/$1"
@@ -67,7 +70,7 @@ fetch_source() {  # package -> prints the unpacked source folder
 build_sdl2() {
   local src; src="$(fetch_source libsdl2)"
   emcmake cmake -S "$src" -B "$prefix.build/sdl2" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$lib_flags" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_C_FLAGS="$lib_flags" "$check_flags" \
     -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_TESTS=OFF >/dev/null
   cmake --build "$prefix.build/sdl2" -j"$jobs" >/dev/null
   cmake --install "$prefix.build/sdl2" >/dev/null
@@ -77,7 +80,7 @@ build_mixer() {
   local src; src="$(fetch_source libsdl2-mixer)"
   # WAV and Ogg Vorbis (through stb_vorbis, which the source carries) are all the game plays.
   emcmake cmake -S "$src" -B "$prefix.build/mixer" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_C_FLAGS="$lib_flags" \
+    -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_C_FLAGS="$lib_flags" "$check_flags" \
     -DSDL2_DIR="$prefix/lib/cmake/SDL2" -DBUILD_SHARED_LIBS=OFF -DSDL2MIXER_SAMPLES=OFF \
     -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_VENDORED=OFF -DSDL2MIXER_WAVE=ON \
     -DSDL2MIXER_VORBIS=STB -DSDL2MIXER_OPUS=OFF -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF \
