@@ -153,7 +153,7 @@ void Transform::SetSiblingIndex(size_t index) {
   auto& list = SiblingList();
   auto it = std::find(list.begin(), list.end(), this);
   if (it == list.end()) return;
-  gameObject().world().StructureChanged();
+  gameObject().world().SubtreeChanged(*this);
   list.erase(it);
   index = std::min(index, list.size());
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), this);
@@ -183,7 +183,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
   const Vec3 worldScale = lossyScale();
 
   World& w = gameObject().world();
-  w.StructureChanged();
+  w.SubtreeChanged(*this);
   if (parent_) {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());

@@ -84,7 +84,6 @@ World::ProblemHandler World::SetDestroyCheck(ProblemHandler handler) { return st
 GameObject* World::CreateObject(std::string name, Transform* parent) {
   PELLOMAR_ASSERT(!parent || (parent->IsAlive() && &parent->gameObject().world() == this),
                   "'{}' created under a parent that is not a live object of this world", name);
-  StructureChanged();
   auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
   GameObject* go = owned.get();
   go->storeIndex_ = objects_.size();
@@ -96,6 +95,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     roots_.push_back(go->transform_);
   }
   go->activeInHierarchy_ = go->activeSelf_ && (!parent || parent->gameObject().activeInHierarchy());
+  ObjectChanged(*go);
   if (parent && parent->gameObject().isDestroying()) {
     // Made in an OnDestroy or OnDisable under something on its way out: it is
     // never woken and its memory goes with its parent's, so it cannot outlive it.
@@ -123,7 +123,7 @@ World::Construction::~Construction() {
 }
 
 void World::ComponentAdded(Component& c) {
-  StructureChanged();
+  ObjectChanged(c.gameObject());
   if (constructionDepth_ > 0) {
     GameObject* go = &c.gameObject();
     if (constructed_.empty() || constructed_.back().get() != go) constructed_.emplace_back(go);
@@ -171,7 +171,7 @@ void World::PropagateActivity(GameObject& go) {
   Transform* parent = go.transform_->parent_;
   const bool now = go.activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
   if (now == go.activeInHierarchy_) return;
-  StructureChanged();
+  ObjectChanged(go);  // the children are told in turn below
   go.activeInHierarchy_ = now;
   const Ref<GameObject> alive(&go);
   if (now) {
@@ -189,14 +189,48 @@ void World::PropagateActivity(GameObject& go) {
 }
 
 void World::AddRoot(Transform* t) {
-  StructureChanged();
+  SubtreeChanged(*t);
   roots_.push_back(t);
 }
 void World::RemoveRoot(Transform* t) {
-  StructureChanged();
+  SubtreeChanged(*t);
   const auto it = std::remove(roots_.begin(), roots_.end(), t);
   PELLOMAR_ASSERT(it != roots_.end(), "'{}' left the roots without being one", t->gameObject().name());
   roots_.erase(it, roots_.end());
+}
+
+// --- what scene searches must find again ---
+
+void World::ObjectChanged(const GameObject& go) {
+  for (auto& lists : found_)
+    for (auto& [type, list] : lists)
+      if (!list.stale && list.holds(go)) list.stale = true;
+}
+
+void World::SubtreeChanged(const Transform& root) {
+  std::vector<FoundList*> fresh;
+  for (auto& lists : found_)
+    for (auto& [type, list] : lists)
+      if (!list.stale) fresh.push_back(&list);
+  // A level arriving or going is quicker to search again than to sift object by object.
+  constexpr size_t kSiftedObjects = 256;
+  size_t sifted = 0;
+  std::vector<const Transform*> pending{&root};
+  while (!pending.empty() && !fresh.empty()) {
+    const Transform* t = pending.back();
+    pending.pop_back();
+    if (++sifted > kSiftedObjects) {
+      for (FoundList* list : fresh) list->stale = true;
+      return;
+    }
+    const GameObject& go = t->gameObject();
+    std::erase_if(fresh, [&](FoundList* list) {
+      if (!list->holds(go)) return false;
+      list->stale = true;
+      return true;
+    });
+    for (const Transform* child : t->children_) pending.push_back(child);
+  }
 }
 
 // --- behaviours ---
@@ -279,7 +313,9 @@ void World::Destroy(Component* component) {
 
 void World::DestroyImmediate(GameObject* object) {
   if (!object || !object->IsAlive()) return;
-  StructureChanged();
+  // While the subtree still stands: once marked as going it is out of every search, so an
+  // answer found during the callbacks below holds after them too.
+  SubtreeChanged(object->transform());
   std::vector<GameObject*> subtree;
   CollectSubtree(object->transform(), subtree);
   std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
@@ -332,14 +368,13 @@ void World::DestroyImmediate(GameObject* object) {
     objects_.pop_back();
     owned.reset();
   }
-  StructureChanged();
 }
 
 void World::DestroyImmediate(Component* component) {
   // Once marked it is already on its way out (its own OnDestroy, or its object's teardown).
   if (!component || !component->IsAlive() || component->destroyed_ || dynamic_cast<Transform*>(component))
     return;
-  StructureChanged();
+  ObjectChanged(component->gameObject());
   const Ref<GameObject> go(&component->gameObject());
   const Ref<Component> alive(component);
   component->destroyed_ = true;
@@ -355,7 +390,7 @@ void World::DestroyImmediate(Component* component) {
       owned->MarkDead();
       break;
     }
-  StructureChanged();
+  ObjectChanged(*go);
 }
 
 void World::ProcessDestroyQueue() {

@@ -96,9 +96,6 @@ class World {
   // every frame costs no walk of the scene.
   template <class T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const;
-  // Bumped whenever an object, a component, a parent, an order among siblings
-  // or an activity changes: whatever a scene search could find differently.
-  uint64_t structureVersion() const { return structureVersion_; }
   // By name, or by a '/'-separated path from a root; active objects only.
   GameObject* Find(std::string_view nameOrPath) const;
   GameObject* FindWithTag(std::string_view tag) const;
@@ -159,12 +156,17 @@ class World {
 
   template <class F>
   void Traverse(bool includeInactive, F&& f) const;
-  void StructureChanged() { ++structureVersion_; }
+  // A change that could make a scene search find differently: among one object's own
+  // components, or anywhere in a subtree.
+  void ObjectChanged(const GameObject& go);
+  void SubtreeChanged(const Transform& root);
 
-  uint64_t structureVersion_ = 0;
   // FindObjectsOfType's answers (as void* of each T*), by type, with and without inactive objects.
+  // A change marks stale only the answers for types that the objects it touched hold, so bullets
+  // coming and going do not send every search round the whole scene again.
   struct FoundList {
-    uint64_t version = ~uint64_t{0};
+    bool stale = true;
+    bool (*holds)(const GameObject&) = nullptr;  // has a component that is this list's type
     std::vector<void*> found;
   };
   mutable std::unordered_map<std::type_index, FoundList> found_[2];
@@ -229,13 +231,18 @@ T* World::FindObjectOfType(bool includeInactive) const {
 template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
   FoundList& list = found_[includeInactive ? 1 : 0][std::type_index(typeid(T))];
-  if (list.version != structureVersion_) {
+  if (list.stale) {
+    list.holds = [](const GameObject& go) {
+      bool any = false;
+      go.ForEachComponent<T>([&](T*) { any = true; });
+      return any;
+    };
     list.found.clear();
     Traverse(includeInactive, [&](GameObject& go) {
       go.ForEachComponent<T>([&](T* c) { list.found.push_back(static_cast<void*>(c)); });
       return false;
     });
-    list.version = structureVersion_;
+    list.stale = false;
   }
   std::vector<T*> out;
   out.reserve(list.found.size());

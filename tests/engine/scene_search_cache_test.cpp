@@ -1,6 +1,6 @@
-// FindObjectsOfType remembers its answer until the world's structure changes.
-// After each kind of change the remembered answer must be the one a fresh walk
-// of the scene gives, in the same order.
+// FindObjectsOfType remembers its answer, per type, until a change touches an
+// object holding that type. After each kind of change the remembered answers
+// for every type must be the ones a fresh walk of the scene gives, in order.
 #include "engine/app/headless_driver.h"
 #include "engine/scene/world.h"
 
@@ -16,19 +16,41 @@ namespace {
 struct Marker : Behaviour {
   ENGINE_COMPONENT(Marker)
 };
+// Found by a search for markers as well as by its own.
+struct SpecialMarker : Marker {
+  ENGINE_COMPONENT(SpecialMarker)
+};
+// A type the changes below mostly leave alone, so its answer is kept.
+struct Bystander : Behaviour {
+  ENGINE_COMPONENT(Bystander)
+};
 
 // The walk the search stands for: depth-first in hierarchy order, active and
 // not going objects only (or every object).
-std::vector<Marker*> Walk(const World& w, bool includeInactive) {
-  std::vector<Marker*> out;
+template <class T>
+std::vector<T*> Walk(const World& w, bool includeInactive) {
+  std::vector<T*> out;
   auto visit = [&](auto& self, Transform* t) -> void {
     GameObject& go = t->gameObject();
     if ((!includeInactive && !go.activeInHierarchy()) || go.isDestroying()) return;
-    for (Marker* m : go.GetComponents<Marker>()) out.push_back(m);
+    for (T* m : go.GetComponents<T>()) out.push_back(m);
     for (Transform* c : t->children()) self(self, c);
   };
   for (Transform* r : w.roots()) visit(visit, r);
   return out;
+}
+
+template <class T>
+void ExpectFreshAnswer(const World& w) {
+  for (bool inactive : {false, true})
+    EXPECT_EQ(w.FindObjectsOfType<T>(inactive), Walk<T>(w, inactive))
+        << T::StaticTypeName() << (inactive ? ", inactive included" : ", active only");
+}
+
+// Every cached answer against a fresh walk.
+template <class... T>
+void ExpectFreshAnswers(const World& w) {
+  (ExpectFreshAnswer<T>(w), ...);
 }
 
 struct Scene {
@@ -44,6 +66,8 @@ struct Scene {
     a1 = w().CreateObject("a1", &a->transform());
     a2 = w().CreateObject("a2", &a->transform());
     for (GameObject* go : {a, b, a1, a2}) go->AddComponent<Marker>();
+    b->AddComponent<Bystander>();
+    a1->AddComponent<Bystander>();
   }
 };
 
@@ -79,13 +103,34 @@ TEST(SceneSearchCache, EveryStructuralChangeGivesTheAnswerOfAFreshWalk) {
       {"made a root", [](Scene& s) { s.a2->transform().SetParent(nullptr); }},
       {"siblings reordered", [](Scene& s) { s.a2->transform().SetAsFirstSibling(); }},
       {"roots reordered", [](Scene& s) { s.a->transform().SetAsLastSibling(); }},
+      {"a derived component added", [](Scene& s) { s.w().CreateObject("d", &s.a->transform())->AddComponent<SpecialMarker>(); }},
+      {"an object without markers created and destroyed",
+       [](Scene& s) { s.w().DestroyImmediate(s.w().CreateObject("bullet", &s.b->transform())); }},
+      {"a bystander destroyed", [](Scene& s) { s.w().DestroyImmediate(s.b->GetComponent<Bystander>()); }},
+      {"a marker deep in a big subtree moved",
+       [](Scene& s) {
+         // More objects than a change is sifted for: the whole answer is found again.
+         Transform* under = &s.w().CreateObject("big")->transform();
+         for (int i = 0; i < 300; ++i) under = &s.w().CreateObject("link", under)->transform();
+         under->gameObject().AddComponent<Marker>();
+         (void)s.w().FindObjectsOfType<Marker>();
+         under->root()->SetAsFirstSibling();
+       }},
+      {"a big subtree with one bystander deactivated",
+       [](Scene& s) {
+         GameObject* big = s.w().CreateObject("big", &s.a->transform());
+         for (int i = 0; i < 300; ++i) s.w().CreateObject("leaf", &big->transform());
+         big->transform().GetChild(299)->gameObject().AddComponent<Bystander>();
+         (void)s.w().FindObjectsOfType<Bystander>();
+         big->SetActive(false);
+       }},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
     Scene s;
-    for (bool inactive : {false, true}) ASSERT_EQ(s.w().FindObjectsOfType<Marker>(inactive), Walk(s.w(), inactive));
+    ExpectFreshAnswers<Marker, SpecialMarker, Bystander>(s.w());
     change.apply(s);
-    for (bool inactive : {false, true}) EXPECT_EQ(s.w().FindObjectsOfType<Marker>(inactive), Walk(s.w(), inactive));
+    ExpectFreshAnswers<Marker, SpecialMarker, Bystander>(s.w());
   }
 }
 
@@ -100,7 +145,7 @@ TEST(SceneSearchCache, AnAnswerAskedForDuringADestructionIsNotKeptAfterIt) {
   Scene s;
   s.a2->AddComponent<Searcher>();
   s.w().DestroyImmediate(s.a);
-  EXPECT_EQ(s.w().FindObjectsOfType<Marker>(true), Walk(s.w(), true));
+  EXPECT_EQ(s.w().FindObjectsOfType<Marker>(true), Walk<Marker>(s.w(), true));
   EXPECT_EQ(s.w().FindObjectsOfType<Marker>(true).size(), 1u);  // b's only
 }
 
