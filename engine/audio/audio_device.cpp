@@ -5,11 +5,13 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <utility>
+
 namespace engine {
 
 namespace {
 struct State {
-  bool tried = false, open = false;
+  bool tried = false, open = false, silent = false;
   std::string reason;
   int frequency = 0, channels = 0;
   Uint16 format = 0;
@@ -21,6 +23,10 @@ bool AudioDevice::Open() {
   if (gAudio.tried) return gAudio.open;
   gAudio.tried = true;
   ++gAudio.generation;
+  if (gAudio.silent) {
+    log::Info("audio: {}; the game plays silently", gAudio.reason);
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     gAudio.reason = std::string("no audio driver: ") + SDL_GetError();
   } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -46,13 +52,19 @@ bool AudioDevice::Open() {
 bool AudioDevice::available() { return gAudio.open; }
 const std::string& AudioDevice::silentReason() { return gAudio.reason; }
 
+void AudioDevice::StaySilent(std::string reason) {
+  Close();
+  gAudio.silent = true;
+  gAudio.reason = std::move(reason);
+}
+
 void AudioDevice::Close() {
   if (gAudio.open) {
     Mix_HaltChannel(-1);
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
-  gAudio.tried = gAudio.open = false;
+  gAudio.tried = gAudio.open = gAudio.silent = false;
   ++gAudio.generation;
 }
 

@@ -17,6 +17,9 @@ class AudioDevice {
   static bool available();
   // Why the device is silent (empty when it plays).
   static const std::string& silentReason();
+  // Keeps the device shut with this reason: for a run nobody hears (headless, many times faster
+  // than real time), where a device would only mix on a thread of its own. Close lifts it.
+  static void StaySilent(std::string reason);
   // Closes it; the next Open tries again (tests switch drivers this way).
   static void Close();
 

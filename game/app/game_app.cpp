@@ -8,6 +8,7 @@
 #include "engine/assets/load_errors.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
+#include "engine/audio/audio_device.h"
 #include "engine/audio/music_player.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
@@ -141,8 +142,9 @@ int GameApp::Run(const GameOptions& given, std::ostream& out, std::ostream& err)
     }
   }
   const bool headless = options.headless && options.screenshotFile.empty();
-  // Headless runs have no sound device to wait for.
-  if (headless && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 0);
+  // Nobody hears a headless run, and a device would mix in real time on a thread of its own
+  // beside a game running many times faster. SDL_AUDIODRIVER given still opens that driver.
+  if (headless && !std::getenv("SDL_AUDIODRIVER")) engine::AudioDevice::StaySilent("a headless run has no listener");
   if (!options.replayFile.empty() && !RestoreStartSave(replay, options.saveFile, err)) {
     std::error_code ec;
     std::filesystem::remove_all(scratch, ec);

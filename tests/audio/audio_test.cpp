@@ -123,3 +123,19 @@ TEST_F(AudioFixture, NoDriverAskedForAndPerhapsNoDeviceStillRuns) {
   EXPECT_EQ(source->oneShotCount(), 1);
   EXPECT_EQ(AudioDevice::available(), AudioDevice::silentReason().empty());
 }
+
+TEST_F(AudioFixture, KeptSilentOnAWorkingDriverUntilClosed) {
+  UseDriver("dummy");
+  AudioDevice::StaySilent("nobody listens");
+  HeadlessDriver d;
+  auto clip = AudioClip::LoadWav(WriteTone("pellomar_quiet.wav", 22050, 0.1f), nullptr);
+  auto* source = d.world().CreateObject("Audio")->AddComponent<AudioSource>();
+  source->PlayOneShot(clip);
+  EXPECT_FALSE(AudioDevice::Open());
+  EXPECT_EQ(AudioDevice::silentReason(), "nobody listens");
+  EXPECT_EQ(source->oneShotCount(), 1) << "plays are still counted";
+  EXPECT_EQ(AudioDevice::PlayingCount(), 0);
+
+  AudioDevice::Close();
+  EXPECT_TRUE(AudioDevice::Open()) << "closing lifts the silence: " << AudioDevice::silentReason();
+}
