@@ -17,6 +17,7 @@ struct LayerSlot {
 constexpr LayerSlot kLayerSlots[] = {
     {8, layers::kWeapon}, {9, layers::kObstacle}, {10, layers::kPlayer},       {11, layers::kEnemy},
     {12, layers::kRagdoll}, {13, layers::kGround}, {14, layers::kEnemyTrigger}, {15, layers::kThrowHidden},
+    {16, layers::kDebris},
 };
 
 }  // namespace
@@ -37,6 +38,7 @@ void DefinePhysicsLayers() {
   for (std::string_view other :
        {layers::kRagdoll, layers::kEnemy, layers::kEnemyTrigger, layers::kGround, layers::kWeapon, layers::kObstacle})
     ignore(layers::kEnemyTrigger, other);
+  ignore(layers::kDebris, layers::kDebris);
   engine::LayerCollisionTable::SetDefault(table);
 }
 

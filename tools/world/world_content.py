@@ -98,17 +98,18 @@ def block(ids, name, size, at, material, collider=True, trigger=False, body=None
 PIECE_DRAG, PIECE_ANGULAR_DRAG = 0.3, 1.0
 
 
-def piece(ids, name, size, at, material, mass, slow=None):
+def piece(ids, name, size, at, material, mass, slow=None, layer=None):
     """A loose piece: its own body, gone a while after it appears."""
     more = [comp("Cleaner")]
     if slow:
         more.insert(0, comp("SlowDestruction", type=slow))
+    extra = {"layer": layer} if layer else {}
     return block(ids, name, size, at, material, body={"mass": mass, "drag": PIECE_DRAG,
-                                                      "angularDrag": PIECE_ANGULAR_DRAG}, more=more)
+                                                      "angularDrag": PIECE_ANGULAR_DRAG}, more=more, **extra)
 
 
 def grid(ids, prefix, width, height, columns, rows, depth, material, mass, slow=None, gap=0.02, alt=None,
-         jitter=0.0):
+         jitter=0.0, layer=None):
     """Pieces filling a width x height pane standing on the floor, centred on
     x = 0. `jitter` (degrees) tilts each piece a little, the same way every
     time, so shards do not look cut on a grid."""
@@ -119,7 +120,7 @@ def grid(ids, prefix, width, height, columns, rows, depth, material, mass, slow=
             x = -width / 2 + w * (c + 0.5)
             y = h * (r + 0.5)
             m = alt if alt and (r + c) % 2 else material
-            p = piece(ids, f"{prefix}{r}_{c}", [w - gap, h - gap, depth], [x, y, 0], m, mass, slow)
+            p = piece(ids, f"{prefix}{r}_{c}", [w - gap, h - gap, depth], [x, y, 0], m, mass, slow, layer)
             if jitter:
                 k = (r * 7 + c * 13) % 11 / 10.0 - 0.5
                 p["rotation"] = r4([jitter * k, jitter * (0.5 - k) * 0.5, jitter * 2 * k])
@@ -140,7 +141,10 @@ def glass_pane():
     ids = Ids()
     width, height = 6.0, 3.0
     single = block(ids, "Pane", [width, height, 0.06], [0, height / 2, 0], "Glass", collider=False)
-    shards = grid(ids, "Shard", width, height, 10, 5, 0.05, "GlassShard", 0.2, slow="Glass", jitter=14.0)
+    # Thin shards lying on one another never stop jostling, and a pile of them keeps every shard
+    # in it awake until the cleaners take them: on the debris layer they meet all but each other.
+    shards = grid(ids, "Shard", width, height, 10, 5, 0.05, "GlassShard", 0.2, slow="Glass", jitter=14.0,
+                  layer="Debris")
     burst = node(ids, "Splinters", [GLASS_BURST], position=[0, height / 2, 0], rotation=[0, 0, 0])
     shattered = node(ids, "Shattered", children=shards + [burst], active=False)
     # On the obstacle layer, which the enemies' waiting spheres do not meet.
