@@ -26,8 +26,6 @@ namespace {
 
 constexpr float kStep = 0.02f;
 constexpr int kEnemies = 30;
-// Level 5's "Victory" gate: the charge run and the landing area lie beyond.
-constexpr float kChargeRunStart = 112.0f;
 
 engine::GameObject* Place(engine::World& w, const std::string& path, const engine::Vec3& at, engine::Transform* parent) {
   auto tmpl = engine::Resources::Load<engine::Template>(path);
@@ -43,6 +41,10 @@ struct CrumbledLevel {
     w.MakeCurrent();
     w.time().SetFixedDeltaTime(kStep);
     engine::GameObject* level = Place(w, "Assets/Levels/Level 5", engine::Vec3(0.0f), nullptr);
+    // The level's "Victory" gate: the charge run and the landing area lie beyond.
+    engine::GameObject* gate = w.FindWithTag("Victory");
+    if (!gate) std::abort();
+    const float chargeRunStart = gate->transform().position().z;
 
     engine::GameObject* player = nullptr;
     {
@@ -62,7 +64,7 @@ struct CrumbledLevel {
     // The level's own enemies met on the route (those waiting on the charge
     // run stay asleep), and more along the route up to thirty.
     for (auto* e : w.FindObjectsOfType<game::EnemyController>(true))
-      if (e->transform().position().z < kChargeRunStart) enemies.push_back(e);
+      if (e->transform().position().z < chargeRunStart) enemies.push_back(e);
     for (int i = static_cast<int>(enemies.size()); i < kEnemies; ++i) {
       const engine::Vec3 at{static_cast<float>(i % 3 - 1) * 1.5f, 0.0f, 20.0f + static_cast<float>(i) * 2.8f};
       enemies.push_back(
@@ -73,7 +75,7 @@ struct CrumbledLevel {
     std::vector<engine::GameObject*> walls;
     for (int i = 0; pieces.size() < static_cast<size_t>(pieceCount); ++i) {
       engine::GameObject* wall =
-          Place(w, "Assets/Prefabs/World/Obstacles/BreakableWall", {0, 0, kChargeRunStart + 4.0f * i}, &level->transform());
+          Place(w, "Assets/Prefabs/World/Obstacles/BreakableWall", {0, 0, chargeRunStart + 4.0f * i}, &level->transform());
       for (auto* shatter : wall->GetComponentsInChildren<game::ShatterController>()) shatter->Shatter();
       for (auto* slow : wall->GetComponentsInChildren<game::SlowDestruction>(true))
         if (pieces.size() < static_cast<size_t>(pieceCount)) pieces.push_back(slow->GetComponent<engine::Rigidbody>());

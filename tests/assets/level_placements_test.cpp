@@ -33,8 +33,8 @@ TEST(LevelPlacements, TheHeaviestLevelPlacesItsEnemiesAndBarsWithTheirOverrides)
   GameObject& root = *level->roots().front();
   Transform* enemies = root.transform().Find("Enemies");
   ASSERT_TRUE(enemies);
-  // Seven met on the way (two of them spawner markers), a thrower, the kingpin, four to skewer.
-  ASSERT_EQ(enemies->childCount(), 13u);
+  // Six met on the way (two of them spawner markers), a thrower, the kingpin, four to skewer.
+  ASSERT_EQ(enemies->childCount(), 12u);
   const nlohmann::json* written = nullptr;
   for (const auto& c : file["root"]["children"])
     if (c["name"] == "Enemies") written = &c["children"];

@@ -459,11 +459,12 @@ LEVELS = {
                                                (40, 0.0, "robot", "Target"), (54, -1.0, "runner", "Target"),
                                                (66, 1.0, "basic", "Target"), (78, 0.0, "runner", "Target")],
                            skewer=4, pieces=["Straight"] * 10 + ["Glass"] * 4 + ["Straight"] * 12),
-    "Levels/Level 5": dict(length=112, enemies=[(16, 0.0, "basic", "Target"), (28, -1.2, "runner", "Target"),
+    # Its thrower is zone 1's one real danger, early on: short enough that a weak run that falls
+    # there, revives and starts again still ends within a minute.
+    "Levels/Level 5": dict(length=102, enemies=[(16, 0.0, "basic", "Target"), (28, -1.2, "runner", "Target"),
                                                 (40, 1.2, "robot", "Target"), (52, 0.0, "runner", "Target"),
-                                                (64, -1.0, "robot", "Target"), (76, 1.0, "runner", "Target"),
-                                                (88, 0.0, "basic", "Target")],
-                            skewer=4, key=True, pieces=["Straight"] * 28),
+                                                (64, -1.0, "robot", "Target"), (76, 1.0, "runner", "Target")],
+                            skewer=4, key=True, pieces=["Straight"] * 26),
 }
 LEVELS.update(zones_content.zone_levels())  # zones 2 to 7
 
