@@ -44,8 +44,8 @@ inline constexpr std::string_view kGround = "Ground";
 inline constexpr std::string_view kEnemyTrigger = "EnemyTrigger";
 // Drawn-only scenery the throw views leave out (the gates' crossbars).
 inline constexpr std::string_view kThrowHidden = "ThrowHidden";
-// Loose pieces of a broken pane or crate: they fall on the floor and on everything else, not on
-// each other, so a strewn floor settles and sleeps instead of jostling for the pieces' lifetime.
+// Shards of a broken pane: they meet the floor and everything else, not each other, so a strewn
+// floor settles and sleeps instead of jostling for the shards' whole lifetime.
 inline constexpr std::string_view kDebris = "Debris";
 
 }  // namespace game::layers
