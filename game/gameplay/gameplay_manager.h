@@ -226,6 +226,10 @@ class GameplayManager : public engine::Behaviour {
   // place next, from the counters alone (no save is read); empty when there
   // is none to tell.
   std::string LevelAfterVictory() const;
+  // Builds, now, the template a victory would place next (from the file read ahead), and holds
+  // it until a level is placed: called while the victory waits on its reward, so the switch
+  // frame only copies it.
+  void PrepareLevelAfterVictory();
 
  private:
   engine::Routine DeathReport();
@@ -239,8 +243,9 @@ class GameplayManager : public engine::Behaviour {
   // places) for a retry and the next level, and has the next level's file
   // read ahead while this one plays.
   void KeepPlacedLevel(const engine::TemplateRef& placed);
-  // Before a level is loaded: lets go of the kept template when its file, or
-  // that of a template it places, has been edited since, so the edit is read.
+  // Before a level is loaded: lets go of the kept and the prepared template when
+  // its file, or that of a template it places, has been edited since, so the
+  // edit is read.
   void ReleaseEditedLevel();
   // A frame after a switch: lets go of the template of the level left, so
   // tearing its prototypes down is not part of the switch frame.
@@ -251,6 +256,7 @@ class GameplayManager : public engine::Behaviour {
   int shownCollectedCoin_ = 0;
   std::shared_ptr<const engine::Template> placedLevel_;
   std::shared_ptr<const engine::Template> leftLevel_;
+  std::shared_ptr<const engine::Template> preparedLevel_;
   uint64_t leftLevelFrame_ = 0;  // the swept coins the coin counter shows on top of the saved total
 };
 

@@ -2,9 +2,11 @@
 // kept, so a retry copies it straight from the resource cache and the next
 // level finds the templates both place (enemies, track pieces) loaded; the
 // next level's file is read and parsed ahead on a worker thread while this
-// one plays (engine/assets/template_read_ahead.h). The switch frame then only
-// builds that level's own prototypes and copies them; the template of the
-// level left is torn down a frame later.
+// one plays (engine/assets/template_read_ahead.h), and its prototypes are
+// built during the two seconds a victory waits on its reward, so the switch
+// frame only copies them; the template of the level left is torn down a frame
+// later.
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/template_read_ahead.h"
 #include "engine/log/log.h"
@@ -41,10 +43,20 @@ void GameplayManager::KeepPlacedLevel(const engine::TemplateRef& placed) {
     leftLevelFrame_ = world().time().frameCount();
   }
   placedLevel_ = placed.asset;
+  preparedLevel_.reset();  // placed now, or no longer the one to come
   std::vector<std::string> ahead;
   // The level kept needs no reading ahead: a retry finds it in the cache.
   if (std::string next = LevelAfterVictory(); !next.empty() && next != placed.path) ahead.push_back(std::move(next));
   engine::TemplateReadAhead::Expect(ahead);
+}
+
+void GameplayManager::PrepareLevelAfterVictory() {
+  const std::string next = LevelAfterVictory();
+  if (next.empty() || (placedLevel_ && placedLevel_->resourcePath() == next)) return;
+  // Held here; the resource cache alone would let it go before the victory loads it. A file
+  // that does not load is reported when the victory loads it.
+  engine::LoadErrors quiet;
+  preparedLevel_ = engine::Resources::Load<engine::Template>(next, quiet);
 }
 
 void GameplayManager::ReleaseLeftLevel() {
@@ -52,6 +64,7 @@ void GameplayManager::ReleaseLeftLevel() {
 }
 
 void GameplayManager::ReleaseEditedLevel() {
+  if (preparedLevel_ && preparedLevel_->FileChangedSinceRead()) preparedLevel_.reset();
   if (!placedLevel_ || !placedLevel_->FileChangedSinceRead()) return;
   engine::log::Info("GameplayManager: '{}' or a template it places was edited; reading it again",
                     placedLevel_->resourcePath());

@@ -255,6 +255,8 @@ void WeaponSelectManager::StartDelayedVictory() {
 
 engine::Routine WeaponSelectManager::DelayedVictory() {
   shop_ui::SetShown(untouchablePanel, true);
+  // The wait is the time to build the next level, so its switch frame only copies it.
+  if (GameplayManager* manager = GameplayManager::Main()) manager->PrepareLevelAfterVictory();
   co_await engine::WaitRealSeconds{kDelayedVictorySeconds};
   if (GameplayManager* manager = GameplayManager::Main()) manager->Victory();
 }

@@ -2,6 +2,7 @@
 // is the one read ahead, hand edits to the level played and to the level read
 // ahead are picked up at the switch, and a missing or broken next level still
 // ends in the load problem with an empty map.
+#include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/template_read_ahead.h"
 #include "engine/log/log.h"
@@ -66,6 +67,35 @@ TEST(LevelReadAhead, TheLevelReadAheadIsTheOneAVictoryPlaces) {
   }
 }
 
+TEST(LevelReadAhead, TheNextLevelIsBuiltWhileTheVictoryWaitsAndPlacedFromThat) {
+  GameplayScene s;
+  test_support::SeedNormalLevel(0);
+  s.Start();
+  const std::string next = s.manager->LevelAfterVictory();
+  const size_t used = engine::TemplateReadAhead::used();
+  s.manager->PrepareLevelAfterVictory();
+  EXPECT_EQ(engine::TemplateReadAhead::used(), used + 1) << "built from the file read ahead";
+  EXPECT_EQ(engine::TemplateReadAhead::pending(), 0u);
+  EXPECT_EQ(s.CurrentLevelName(), "Zone0Level0") << "nothing is placed yet";
+  s.Step();
+  EXPECT_TRUE(engine::Resources::IsLoaded<engine::Template>(next)) << "held until the victory places it";
+  s.manager->Victory();
+  s.Step();
+  EXPECT_EQ(PathOf(s.CurrentLevelName()), next);
+  EXPECT_EQ(engine::TemplateReadAhead::used(), used + 1) << "the switch loaded nothing again";
+
+  // Prepared, then a defeat instead: the retry places the level played, and the next victory
+  // still places the level after it.
+  const std::string after = s.manager->LevelAfterVictory();
+  s.manager->PrepareLevelAfterVictory();
+  s.manager->Defeat(true);
+  s.Step();
+  EXPECT_EQ(PathOf(s.CurrentLevelName()), next);
+  s.manager->Victory();
+  s.Step();
+  EXPECT_EQ(PathOf(s.CurrentLevelName()), after);
+}
+
 TEST(LevelReadAhead, HandEditsArePickedUpAtTheSwitch) {
   engine::log::Capture log;
   GameplayScene s;
@@ -89,6 +119,14 @@ TEST(LevelReadAhead, HandEditsArePickedUpAtTheSwitch) {
   s.manager->Victory();
   s.Step();
   EXPECT_EQ(s.CurrentLevelName(), "NextEdited");
+  EXPECT_EQ(s.pivot->childCount(), 1u);
+
+  // Built while the victory waited, then edited: the edit is what the victory places.
+  s.manager->PrepareLevelAfterVictory();
+  Rename(levels / "Zone0Level2.json", "Zone0Level2", "PreparedEdited");
+  s.manager->Victory();
+  s.Step();
+  EXPECT_EQ(s.CurrentLevelName(), "PreparedEdited");
   EXPECT_EQ(s.pivot->childCount(), 1u);
 }
 
