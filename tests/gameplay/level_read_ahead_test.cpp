@@ -1,7 +1,8 @@
-// Level switches with the next level read ahead: the level a victory places
-// is the one read ahead, hand edits to the level played and to the level read
-// ahead are picked up at the switch, and a missing or broken next level still
-// ends in the load problem with an empty map.
+// Level switches with the next level read ahead, and built while the victory
+// waits: the level a victory places is the one read ahead and built, hand
+// edits to the level played and to the level read ahead or built are picked
+// up at the switch, and a missing or broken next level still ends in the load
+// problem with an empty map.
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/template_read_ahead.h"
@@ -132,8 +133,11 @@ TEST(LevelReadAhead, HandEditsArePickedUpAtTheSwitch) {
 
 TEST(LevelReadAhead, AMissingOrBrokenNextLevelIsTheLoadProblem) {
   engine::log::Capture log;
-  for (const bool broken : {false, true}) {
-    SCOPED_TRACE(broken ? "broken" : "missing");
+  struct Case {
+    bool broken, prepared;
+  };
+  for (const auto [broken, prepared] : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(broken ? "broken" : "missing") + (prepared ? ", prepared first" : ""));
     GameplayScene s;
     test_support::SeedNormalLevel(0);
     SceneOptions options;
@@ -143,6 +147,8 @@ TEST(LevelReadAhead, AMissingOrBrokenNextLevelIsTheLoadProblem) {
     EXPECT_TRUE(GameplayManager::levelLoadProblem.empty());
     // Broken after it was read ahead, as a hand edit gone wrong.
     if (broken) std::ofstream(s.assetFolder() / "Levels" / "Zone0Level1.json") << R"({"root": {"name": )";
+    // Preparing says nothing of the problem: the victory still finds and reports it.
+    if (prepared) s.manager->PrepareLevelAfterVictory();
     s.manager->Victory();
     s.Step();
     EXPECT_NE(GameplayManager::levelLoadProblem.find("Zone0Level1"), std::string::npos)
