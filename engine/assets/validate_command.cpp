@@ -45,6 +45,12 @@ int RunValidate(const std::vector<std::string>& files, std::ostream& out, const 
     if (t && hooks.checkTemplate) hooks.checkTemplate(*t, into);
   };
   for (const std::string& file : files) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+      // An open folder reads as an empty file, which would be reported as bad JSON.
+      errors.Add(file, "", "is a folder; name the content files in it");
+      continue;
+    }
     std::ifstream in(file, std::ios::binary);
     if (!in) {
       errors.Add(file, "", "cannot be opened");

@@ -32,15 +32,17 @@ TEST_F(CommandsTest, ValidatePrintsOneLinePerProblemAcrossFiles) {
   const auto b = Write("Prefabs/B.json", "{oops");
   const auto list = Write("Scenes/scenes.json", R"({"scenes": ["Assets/Scenes/Gone"]})");
   std::ostringstream out;
-  EXPECT_EQ(RunValidate({a.string(), b.string(), list.string(), (root_ / "none.json").string()}, out), 1);
+  EXPECT_EQ(RunValidate({a.string(), b.string(), list.string(), (root_ / "none.json").string(), root_.string()}, out),
+            1);
   std::vector<std::string> lines;
   std::istringstream in(out.str());
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 4u) << out.str();
+  ASSERT_EQ(lines.size(), 5u) << out.str();
   EXPECT_EQ(lines[0], a.string() + ": A: Walker.hits: expected a whole number from -2147483648 to 2147483647, got \"x\"");
   EXPECT_THAT(lines[1], HasSubstr(b.string() + ": bad JSON: "));
   EXPECT_THAT(lines[2], HasSubstr("missing template 'Assets/Scenes/Gone'"));
   EXPECT_EQ(lines[3], (root_ / "none.json").string() + ": cannot be opened");
+  EXPECT_EQ(lines[4], root_.string() + ": is a folder; name the content files in it");
 }
 
 TEST_F(CommandsTest, ValidateReportsTheProblemOfTheKindTheFileSaysItIs) {
