@@ -22,10 +22,14 @@ bool ChildPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
   return a->impl->CollidersMayCollide(*a, *b);
 }
 
-struct ChildFilterInstaller {
-  ChildFilterInstaller() {
+// Bullet keeps these settings process-wide.
+struct BulletGlobals {
+  BulletGlobals() {
     gCompoundChildShapePairCallback = &ChildPairAllowed;
     gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+    // A body still for half a second sleeps (Bullet waits two): a third of the
+    // awake bodies of a level were resting ones waiting out that time.
+    gDeactivationTime = 0.5f;
   }
 };
 
@@ -35,7 +39,7 @@ struct ChildFilterInstaller {
 // Set-up
 
 Impl::Impl(PhysicsWorld& o) : owner(o) {
-  static ChildFilterInstaller installer;
+  static BulletGlobals globals;
   filter.impl = this;
   dynamics = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration, this);
   dynamics->setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with drag

@@ -412,9 +412,12 @@ void Impl::RebuildBody(BodyRecord& b) {
   btCollisionShape* shape = nullptr;
   const float mass = rb.mass_;
   b.compound.reset();
-  const bool simple = b.parts.size() == 1 && glm::length(b.parts[0]->offsetPosition) < 1e-6f &&
-                      std::abs(std::abs(b.parts[0]->offsetRotation.w) - 1.0f) < 1e-6f &&
-                      (!rb.centerOfMassSet_ || glm::length(rb.centerOfMass_) < 1e-6f);
+  // One part, however placed, is the body's shape itself, its pose the
+  // simulation frame: a compound around it would cost a child dispatch on every pair.
+  const bool simple = b.parts.size() == 1 &&
+                      (!rb.centerOfMassSet_ ||
+                       (glm::length(rb.centerOfMass_) < 1e-6f && glm::length(b.parts[0]->offsetPosition) < 1e-6f &&
+                        std::abs(std::abs(b.parts[0]->offsetRotation.w) - 1.0f) < 1e-6f));
   if (b.parts.empty()) {
     if (!b.empty) b.empty = std::make_unique<btEmptyShape>();
     shape = b.empty.get();
@@ -423,7 +426,7 @@ void Impl::RebuildBody(BodyRecord& b) {
     b.inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;  // a ball of half a metre
   } else if (simple) {
     shape = b.parts[0]->shape.get();
-    b.principal = btTransform::getIdentity();
+    b.principal = Pose(b.parts[0]->offsetPosition, b.parts[0]->offsetRotation);
     shape->calculateLocalInertia(mass, b.inertia);
   } else {
     btCompoundShape gathered(false, static_cast<int>(b.parts.size()));
