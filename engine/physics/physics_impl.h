@@ -157,6 +157,24 @@ struct Event {
   uint64_t key = 0;
 };
 
+// Exits queued for colliders taken out of the simulation, delivered at the
+// next step, or at once when one of the two is destroyed first. Indexed by
+// collider: tearing a level down destroys hundreds of colliders, each taking
+// its own exits out of hundreds queued.
+class PendingExits {
+ public:
+  void Push(Event e);
+  // The exits still queued that name `c`, in the order queued.
+  std::vector<Event> TakeFor(const Collider& c);
+  std::vector<Event> TakeAll();
+  void Clear();
+
+ private:
+  std::vector<Event> events_;
+  std::vector<bool> taken_;
+  std::unordered_map<const Collider*, std::vector<uint32_t>> byCollider_;
+};
+
 // Runs the material pass between collision detection and the solver.
 class DynamicsWorld final : public btDiscreteDynamicsWorld {
  public:
@@ -207,7 +225,7 @@ struct Impl {
   std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;
   std::unordered_map<uint64_t, PairState> pairs;
   std::vector<Event> events;
-  std::vector<Event> pendingExits;
+  PendingExits pendingExits;
   // Pairs ended by a callback keep their contact points until the delivery
   // that may still be reading them is over.
   std::vector<PairState> graveyard;

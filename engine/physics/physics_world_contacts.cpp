@@ -280,12 +280,11 @@ void Impl::DeliverEvent(const Event& e) {
 void Impl::Deliver() {
   if (owner.world().isTearingDown()) {
     events.clear();
-    pendingExits.clear();
+    pendingExits.Clear();
     return;
   }
   ++delivering;
-  std::vector<Event> exits = std::move(pendingExits);
-  pendingExits.clear();
+  std::vector<Event> exits = pendingExits.TakeAll();
   for (const Event& e : exits) DeliverEvent(e);
   std::vector<Event> batch = std::move(events);
   events.clear();

@@ -88,7 +88,7 @@ void Impl::QueueExitsOf(ColliderRecord& c) {
   std::sort(keys.begin(), keys.end());
   for (uint64_t key : keys) {
     auto it = pairs.find(key);
-    if (it->second.seenStep != 0) pendingExits.push_back(MakeEvent(it->second, EventType::Exit));
+    if (it->second.seenStep != 0) pendingExits.Push(MakeEvent(it->second, EventType::Exit));
     if (delivering > 0) graveyard.push_back(std::move(it->second));
     pairs.erase(it);
   }
@@ -111,15 +111,7 @@ void Impl::RemoveCollider(Collider& c) {
 
 void Impl::ColliderDestroyed(Collider& c) {
   // Exits of a collider that goes away are delivered now, while it still exists.
-  std::vector<Event> now;
-  for (auto it = pendingExits.begin(); it != pendingExits.end();) {
-    if (it->a.get() == &c || it->b.get() == &c) {
-      now.push_back(std::move(*it));
-      it = pendingExits.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::vector<Event> now = pendingExits.TakeFor(c);
   const uint32_t id = c.physicsId();
   if (auto own = ignoredPartners.find(id); own != ignoredPartners.end()) {
     for (uint32_t other : own->second) {

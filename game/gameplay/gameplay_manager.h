@@ -231,6 +231,9 @@ class GameplayManager : public engine::Behaviour {
   // frame only copies it.
   void PrepareLevelAfterVictory();
 
+  // How long the template of the level left is held after a switch.
+  static constexpr uint64_t kLeftLevelKeptFrames = 30;
+
  private:
   engine::Routine DeathReport();
   void ReadRemoteTuning();
@@ -247,17 +250,18 @@ class GameplayManager : public engine::Behaviour {
   // its file, or that of a template it places, has been edited since, so the
   // edit is read.
   void ReleaseEditedLevel();
-  // A frame after a switch: lets go of the template of the level left, so
-  // tearing its prototypes down is not part of the switch frame.
+  // Half a second after a switch: lets go of the template of the level left,
+  // so tearing its prototypes down lands in a quiet frame of play, not in the
+  // switch frame or the new level's first frames (its objects' Start).
   void ReleaseLeftLevel();
 
   static inline bool isInTutorialLevel_ = false;
   engine::RoutineHandle deathReportRoutine;
-  int shownCollectedCoin_ = 0;
+  int shownCollectedCoin_ = 0;  // the swept coins the coin counter shows on top of the saved total
   std::shared_ptr<const engine::Template> placedLevel_;
   std::shared_ptr<const engine::Template> leftLevel_;
   std::shared_ptr<const engine::Template> preparedLevel_;
-  uint64_t leftLevelFrame_ = 0;  // the swept coins the coin counter shows on top of the saved total
+  uint64_t leftLevelFrame_ = 0;  // the frame the level left was switched out in
 };
 
 ENGINE_ENUM_NAMES(GameplayManager::LevelType, {GameplayManager::LevelType::Normal, "Normal"},

@@ -4,8 +4,8 @@
 // next level's file is read and parsed ahead on a worker thread while this
 // one plays (engine/assets/template_read_ahead.h), and its prototypes are
 // built during the two seconds a victory waits on its reward, so the switch
-// frame only copies them; the template of the level left is torn down a frame
-// later.
+// frame only copies them; the template of the level left is torn down half a
+// second later.
 #include "engine/assets/resources.h"
 #include "engine/assets/template.h"
 #include "engine/assets/template_read_ahead.h"
@@ -60,7 +60,7 @@ void GameplayManager::PrepareLevelAfterVictory() {
 }
 
 void GameplayManager::ReleaseLeftLevel() {
-  if (leftLevel_ && world().time().frameCount() != leftLevelFrame_) leftLevel_.reset();
+  if (leftLevel_ && world().time().frameCount() >= leftLevelFrame_ + kLeftLevelKeptFrames) leftLevel_.reset();
 }
 
 void GameplayManager::ReleaseEditedLevel() {

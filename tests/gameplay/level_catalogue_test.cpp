@@ -285,7 +285,10 @@ TEST(Catalogue, OnlyTheCurrentLevelTemplateStaysLoaded) {
     for (const auto& zone : s.manager->zones)
       for (const auto& record : zone.levels) EXPECT_FALSE(record.level.asset);
     s.manager->Victory();
+    // The level left is let go a little later, away from the switch frame.
     s.Step();
+    EXPECT_EQ(engine::Resources::Loaded<engine::Template>().size(), 2u);
+    for (uint64_t f = 1; f < game::GameplayManager::kLeftLevelKeptFrames; ++f) s.Step();
   }
   EXPECT_EQ(s.CurrentLevelName(), "Zone0Level3");
 }

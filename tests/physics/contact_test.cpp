@@ -187,6 +187,26 @@ TEST_F(ContactTest, ADestroyedColliderEndsItsContactsWithAnExit) {
   EXPECT_EQ(probe->Count("CollisionExit:other"), 1);
 }
 
+// A collider switched off queues its exits for the next step; destroyed
+// before that step, it hands them over at once, and never a second time.
+// A whole stack going at once: each pair ends once.
+TEST_F(ContactTest, ExitsQueuedByASwitchOffAreDeliveredOnceWhenTheColliderIsDestroyedFirst) {
+  Ground();
+  std::vector<Rigidbody*> stack;
+  for (int i = 0; i < 4; ++i) stack.push_back(BodyBox("box" + std::to_string(i), {0, 0.5f + static_cast<float>(i), 0}));
+  auto* probe = stack[0]->gameObject().AddComponent<ContactProbe>();
+  Steps(10);
+  ASSERT_EQ(probe->Count("CollisionEnter:box1"), 1);
+  stack[1]->GetComponent<BoxCollider>()->SetEnabled(false);
+  for (size_t i = 1; i < stack.size(); ++i) world().Destroy(&stack[i]->gameObject());
+  driver.Step(0.0f);
+  EXPECT_EQ(probe->Count("CollisionExit:box1"), 1);
+  Steps(3);
+  EXPECT_EQ(probe->Count("CollisionExit:box1"), 1);
+  EXPECT_EQ(probe->Count("CollisionEnter:box1"), 1);
+  EXPECT_EQ(probe->log.back(), "CollisionStay:Ground");
+}
+
 // Destroys the object it hits, or its own object, from inside the callback.
 class Wrecker : public Behaviour {
   ENGINE_COMPONENT(Wrecker)
