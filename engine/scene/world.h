@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -261,6 +262,10 @@ T& World::GetSystem() {
 
 template <class T>
 T* World::FindSystem() const {
+  // Asked for on every physics query and setting: the exact type first, since a
+  // dynamic_cast that fails walks the class tree, once for each system passed.
+  for (const auto& s : systems_)
+    if (typeid(*s) == typeid(T)) return static_cast<T*>(s.get());
   for (const auto& s : systems_)
     if (auto* t = dynamic_cast<T*>(s.get())) return t;
   return nullptr;
