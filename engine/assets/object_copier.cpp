@@ -159,6 +159,28 @@ struct Builder {
   Remap remap;
   std::vector<std::pair<Component*, Component*>> components;
   ObjectCopier::Pairs* created;
+  // By the type's name as the component gives it, one static string per
+  // type: a level copies thousands of components of a few dozen types.
+  std::unordered_map<const char*, ComponentRegistry::Factory> factories;
+
+  ComponentRegistry::Factory FactoryFor(const Component& c) {
+    const char* name = c.TypeName();
+    auto it = factories.find(name);
+    if (it == factories.end()) it = factories.emplace(name, ComponentRegistry::Find(name)).first;
+    return it->second;
+  }
+
+  // Sized up front: growing the table as a level is copied rehashes it a dozen times.
+  void Expect(const GameObject& src) {
+    size_t entries = 0;
+    auto count = [&](auto& self, const GameObject& go) -> void {
+      entries += 1 + go.components().size();
+      for (Transform* child : go.transform().children()) self(self, child->gameObject());
+    };
+    count(count, src);
+    remap.reserve(remap.size() + entries);
+    components.reserve(components.size() + entries);
+  }
 
   GameObject* Build(const GameObject& src, Transform* parent) {
     GameObject* dst = world.CreateObject(src.name(), parent);
@@ -175,7 +197,7 @@ struct Builder {
     if (created) created->emplace_back(&src, dst);
     for (const auto& c : src.components()) {
       if (c.get() == &st) continue;
-      ComponentRegistry::Factory make = ComponentRegistry::Find(c->TypeName());
+      ComponentRegistry::Factory make = FactoryFor(*c);
       if (!make) {
         log::Error("copying '{}': component type {} is not registered, left out of the copy", src.name(),
                    c->TypeName());
@@ -210,7 +232,8 @@ struct Builder {
 
 GameObject* ObjectCopier::Copy(const GameObject& source, World& world, const Placement& placement, Pairs* created) {
   World::Construction construction(world);
-  Builder b{world, {}, {}, created};
+  Builder b{world, {}, {}, created, {}};
+  b.Expect(source);
   GameObject* root = b.Build(source, placement.parent);
   if (placement.position) root->transform().SetPosition(*placement.position);
   if (placement.rotation) root->transform().SetRotation(*placement.rotation);
@@ -221,7 +244,8 @@ GameObject* ObjectCopier::Copy(const GameObject& source, World& world, const Pla
 std::vector<GameObject*> ObjectCopier::CopyAll(const std::vector<const GameObject*>& sources, World& world,
                                                Transform* parent, Pairs* created) {
   World::Construction construction(world);
-  Builder b{world, {}, {}, created};
+  Builder b{world, {}, {}, created, {}};
+  for (const GameObject* s : sources) b.Expect(*s);
   std::vector<GameObject*> roots;
   for (const GameObject* s : sources) roots.push_back(b.Build(*s, parent));
   b.CopyFields();
