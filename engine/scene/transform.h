@@ -129,7 +129,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   auto visit = [&](auto& self, const GameObject& go) -> void {
     if (!includeInactive && !go.activeInHierarchy()) return;
-    for (T* c : go.GetComponents<T>()) out.push_back(c);
+    go.ForEachComponent<T>([&](T* c) { out.push_back(c); });  // no list of its own per object
     for (Transform* child : go.transform().children()) self(self, child->gameObject());
   };
   visit(visit, *this);
