@@ -13,7 +13,9 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
   components_.push_back(std::move(t));
 }
 
-GameObject::~GameObject() {
+GameObject::~GameObject() { MarkGone(); }
+
+void GameObject::MarkGone() {
   for (auto& c : components_) c->MarkDead();
   MarkDead();
 }

@@ -92,6 +92,8 @@ class GameObject final : public Object {
   GameObject(World& world, std::string name);
   void Attach(std::unique_ptr<Component> component);
   static bool IsDetached(const Component* c);
+  // Dead to every reference, itself and its components, before it is freed.
+  void MarkGone();
 
   World* world_;
   std::string name_;

@@ -58,6 +58,7 @@ World::~World() {
   }
   tearingDown_ = true;
   while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
+  FreeAllDestroyed();  // while the systems their components may call on are still here
   PELLOMAR_ASSERT(objects_.empty(), "{} objects outlived the world's teardown", objects_.size());
   systems_.clear();
   if (gCurrent == this) gCurrent = nullptr;
@@ -366,8 +367,29 @@ void World::DestroyImmediate(GameObject* object) {
       objects_[index]->storeIndex_ = index;
     }
     objects_.pop_back();
-    owned.reset();
+    if (freeingLater_) {
+      owned->MarkGone();
+      freeLater_.push_back(std::move(owned));
+    } else {
+      owned.reset();
+    }
   }
+}
+
+void World::FreeSomeDestroyed() {
+  const size_t end = std::min(freeLater_.size(), freeLaterNext_ + kFreedPerFrame);
+  for (; freeLaterNext_ < end; ++freeLaterNext_) freeLater_[freeLaterNext_].reset();
+  if (freeLaterNext_ == freeLater_.size()) {
+    freeLater_.clear();
+    freeLaterNext_ = 0;
+  }
+}
+
+void World::FreeAllDestroyed() {
+  // Index by index: a destructor here may not add to the list, but the order must hold.
+  for (; freeLaterNext_ < freeLater_.size(); ++freeLaterNext_) freeLater_[freeLaterNext_].reset();
+  freeLater_.clear();
+  freeLaterNext_ = 0;
 }
 
 void World::DestroyImmediate(Component* component) {
@@ -400,10 +422,13 @@ void World::ProcessDestroyQueue() {
   std::vector<PendingDestroy> later;
   for (auto& p : destroyQueue_) (p.at <= now ? due : later).push_back(std::move(p));
   destroyQueue_ = std::move(later);
+  // Destroyed now, freed over the next frames: Destroy promised no more than the end of this frame.
+  freeingLater_ = true;
   for (auto& p : due) {
     if (p.object) DestroyImmediate(p.object.get());
     if (p.component) DestroyImmediate(p.component.get());
   }
+  freeingLater_ = false;
 }
 
 // --- lookups ---

@@ -154,6 +154,11 @@ class World {
   void Dispatch(void (Behaviour::*callback)());
   void CompactDispatch();
   void ProcessDestroyQueue();
+  // Frees some of the objects Destroy took down in earlier frames
+  // (kFreedPerFrame at most): a level torn down is thousands of objects, and
+  // handing their memory back was a tenth of the frame that switches levels.
+  void FreeSomeDestroyed();
+  void FreeAllDestroyed();
 
   template <class F>
   void Traverse(bool includeInactive, F&& f) const;
@@ -179,6 +184,12 @@ class World {
   RoutineScheduler routines_{time_};
 
   std::vector<std::unique_ptr<GameObject>> objects_;
+  // Destroyed objects, already dead to every reference and out of every list,
+  // waiting to be freed, children before their parents.
+  static constexpr size_t kFreedPerFrame = 1024;
+  std::vector<std::unique_ptr<GameObject>> freeLater_;
+  size_t freeLaterNext_ = 0;
+  bool freeingLater_ = false;  // set while the destroy queue is worked through
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;
   size_t freeDispatchSlots_ = 0;

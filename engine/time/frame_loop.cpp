@@ -5,8 +5,9 @@
 //  3. per-frame callbacks, then routines waiting for a frame or for seconds;
 //  4. animation;
 //  5. late callbacks, then drawing;
-//  6. routines waiting for the end of the frame, then deferred destruction,
-//     then a scene load asked for during the frame.
+//  6. routines waiting for the end of the frame, then freeing some of the
+//     objects destroyed in earlier frames, deferred destruction, then a scene
+//     load asked for during the frame.
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -35,6 +36,7 @@ void World::RunFrame(float realDeltaSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
   routines_.ResumeEndOfFrame();
+  FreeSomeDestroyed();  // before this frame's: those are freed from the next frame on
   ProcessDestroyQueue();
   if (pendingSceneLoad_) {
     // Taken out first: the load may ask for another, which waits for the next frame.

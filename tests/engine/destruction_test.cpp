@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,70 @@ TEST(Destruction, ImmediateFormAndDelayedForm) {
   EXPECT_TRUE(rb);
   d.StepSeconds(0.2f);
   EXPECT_FALSE(rb);
+}
+
+// Counts its frees; notes whether its object's parent was still there.
+class FreeCounter : public Component {
+  ENGINE_COMPONENT(FreeCounter)
+ public:
+  static inline int freed = 0;
+  static inline int parentGoneFirst = 0;
+  std::shared_ptr<int> self = std::make_shared<int>(0);
+  std::weak_ptr<int> parent;  // the parent's `self`, when it has a parent
+  bool hasParent = false;
+  ~FreeCounter() override {
+    ++freed;
+    if (hasParent && parent.expired()) ++parentGoneFirst;
+  }
+};
+
+// Destroy takes a whole tree down at the end of the frame, dead to every
+// reference at once; the memory goes back over the next frames, a slice a
+// frame, children before parents. DestroyImmediate frees at once, and the
+// world's teardown frees whatever is still waiting.
+TEST(Destruction, ATreeDestroyedAtTheFrameEndIsFreedOverTheNextFrames) {
+  FreeCounter::freed = FreeCounter::parentGoneFirst = 0;
+  constexpr int kChildren = 2500;
+  {
+    HeadlessDriver d;
+    GameObject* root = d.world().CreateObject("root");
+    auto* rootCounter = root->AddComponent<FreeCounter>();
+    std::vector<Ref<GameObject>> refs{Ref<GameObject>(root)};
+    for (int i = 0; i < kChildren; ++i) {
+      GameObject* child = d.world().CreateObject("child", &root->transform());
+      auto* counter = child->AddComponent<FreeCounter>();
+      counter->parent = rootCounter->self;
+      counter->hasParent = true;
+      refs.emplace_back(child);
+    }
+    d.world().Destroy(root);
+    d.Step();
+    EXPECT_TRUE(std::none_of(refs.begin(), refs.end(), [](const Ref<GameObject>& r) { return bool(r); }));
+    EXPECT_EQ(d.world().objectCount(), 0u);
+    EXPECT_EQ(FreeCounter::freed, 0) << "freed in the frame that destroyed them";
+    int frames = 0;
+    while (FreeCounter::freed < kChildren + 1 && frames < 10) {
+      const int before = FreeCounter::freed;
+      d.Step();
+      ++frames;
+      EXPECT_GT(FreeCounter::freed, before);
+      EXPECT_LT(FreeCounter::freed - before, kChildren) << "all freed in one frame";
+    }
+    EXPECT_EQ(FreeCounter::freed, kChildren + 1);
+    EXPECT_EQ(FreeCounter::parentGoneFirst, 0);
+
+    GameObject* now = d.world().CreateObject("now");
+    now->AddComponent<FreeCounter>();
+    d.world().DestroyImmediate(now);
+    EXPECT_EQ(FreeCounter::freed, kChildren + 2);
+
+    GameObject* last = d.world().CreateObject("last");
+    last->AddComponent<FreeCounter>();
+    d.world().Destroy(last);
+    d.Step();
+    EXPECT_EQ(FreeCounter::freed, kChildren + 2);
+  }
+  EXPECT_EQ(FreeCounter::freed, kChildren + 3) << "the world's teardown frees what still waits";
 }
 
 TEST(Destruction, DestroyingAComponentLeavesTheObject) {
