@@ -1,5 +1,6 @@
 #include "engine/assets/object_copier.h"
 
+#include "engine/assets/pointer_remap.h"
 #include "engine/log/log.h"
 #include "engine/scene/component_registry.h"
 #include "engine/scene/field_visitor.h"
@@ -10,7 +11,7 @@
 namespace engine {
 namespace {
 
-using Remap = std::unordered_map<const Object*, Object*>;
+using Remap = PointerRemap;
 
 // One visited leaf of the source, in visit order. Values that arrive as
 // converted temporaries (numbers, enums) are held by value; the rest point at
@@ -142,8 +143,7 @@ class Apply final : public FieldVisitor {
   }
   Object* Map(Object* o) const {
     if (!o) return nullptr;
-    auto it = remap_.find(o);
-    if (it != remap_.end()) return it->second;
+    if (Object* copied = remap_.Find(o)) return copied;
     if (foreign_ && WorldOf(o) == foreign_) return nullptr;
     return o;
   }
@@ -178,7 +178,7 @@ struct Builder {
       for (Transform* child : go.transform().children()) self(self, child->gameObject());
     };
     count(count, src);
-    remap.reserve(remap.size() + entries);
+    remap.Reserve(remap.size() + entries);
     components.reserve(components.size() + entries);
   }
 
@@ -192,8 +192,8 @@ struct Builder {
     dt.SetLocalPosition(st.localPosition());
     dt.SetLocalRotation(st.localRotation());
     dt.SetLocalScale(st.localScale());
-    remap[&src] = dst;
-    remap[&st] = &dt;
+    remap.Set(&src, dst);
+    remap.Set(&st, &dt);
     if (created) created->emplace_back(&src, dst);
     for (const auto& c : src.components()) {
       if (c.get() == &st) continue;
@@ -205,7 +205,7 @@ struct Builder {
       }
       Component* made = make(*dst);
       if (!c->enabled()) made->SetEnabled(false);
-      remap[c.get()] = made;
+      remap.Set(c.get(), made);
       components.emplace_back(c.get(), made);
     }
     for (Transform* child : st.children()) Build(child->gameObject(), &dt);
