@@ -386,7 +386,7 @@ void World::FreeSomeDestroyed() {
 }
 
 void World::FreeAllDestroyed() {
-  // Index by index: a destructor here may not add to the list, but the order must hold.
+  // In the order queued: children before their parents.
   for (; freeLaterNext_ < freeLater_.size(); ++freeLaterNext_) freeLater_[freeLaterNext_].reset();
   freeLater_.clear();
   freeLaterNext_ = 0;
