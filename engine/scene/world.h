@@ -276,7 +276,7 @@ T* World::FindSystem() const {
   // Asked for on every physics query and setting: the exact type first, since a
   // dynamic_cast that fails walks the class tree, once for each system passed.
   for (const auto& s : systems_)
-    if (typeid(*s) == typeid(T)) return static_cast<T*>(s.get());
+    if (const System* system = s.get(); typeid(*system) == typeid(T)) return static_cast<T*>(s.get());
   for (const auto& s : systems_)
     if (auto* t = dynamic_cast<T*>(s.get())) return t;
   return nullptr;
