@@ -87,7 +87,10 @@ TEST_P(EnemyTemplate, StandsStillAndFallsInOnePiece) {
   for (int i = 0; i < 50; ++i) {
     scene.Step();
     fastest = std::max(fastest, MaxLimbSpeed(*e));
-    for (const auto& limb : e->limbs) speeds += glm::length(limb.ragdoll->velocity()), ++samples;
+    for (const auto& limb : e->limbs) {
+      speeds += glm::length(limb.ragdoll->velocity());
+      ++samples;
+    }
   }
   EXPECT_LT(speeds / static_cast<float>(samples), 0.05f) << "at rest on the floor";
   EXPECT_LT(fastest, 0.5f) << "no limb shakes";
