@@ -11,8 +11,6 @@
 namespace engine {
 namespace {
 
-using Remap = PointerRemap;
-
 // One visited leaf of the source, in visit order. Values that arrive as
 // converted temporaries (numbers, enums) are held by value; the rest point at
 // the source's own field.
@@ -75,7 +73,7 @@ class Apply final : public FieldVisitor {
   // `foreign`: the source's world when it is not the copy's; references into
   // it that leave the copied tree are cleared, so no copy ever points into
   // another world (a template's prototypes, say).
-  Apply(const std::vector<TapeEntry>& tape, const Remap& remap, World* foreign)
+  Apply(const std::vector<TapeEntry>& tape, const PointerRemap& remap, World* foreign)
       : tape_(tape), remap_(remap), foreign_(foreign) {}
   bool broken() const { return broken_; }
 
@@ -148,7 +146,7 @@ class Apply final : public FieldVisitor {
     return o;
   }
   const std::vector<TapeEntry>& tape_;
-  const Remap& remap_;
+  const PointerRemap& remap_;
   World* foreign_;
   size_t at_ = 0;
   bool broken_ = false;
@@ -156,7 +154,7 @@ class Apply final : public FieldVisitor {
 
 struct Builder {
   World& world;
-  Remap remap;
+  PointerRemap remap;
   std::vector<std::pair<Component*, Component*>> components;
   ObjectCopier::Pairs* created;
   // By the type's name as the component gives it, one static string per

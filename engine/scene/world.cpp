@@ -58,7 +58,7 @@ World::~World() {
   }
   tearingDown_ = true;
   while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
-  FreeAllDestroyed();  // while the systems their components may call on are still here
+  FreeDestroyed(freeLater_.size());  // while the systems their components may call on are still here
   PELLOMAR_ASSERT(objects_.empty(), "{} objects outlived the world's teardown", objects_.size());
   systems_.clear();
   if (gCurrent == this) gCurrent = nullptr;
@@ -376,20 +376,14 @@ void World::DestroyImmediate(GameObject* object) {
   }
 }
 
-void World::FreeSomeDestroyed() {
-  const size_t end = std::min(freeLater_.size(), freeLaterNext_ + kFreedPerFrame);
+void World::FreeDestroyed(size_t most) {
+  // In the order queued: children before their parents.
+  const size_t end = freeLater_.size() - freeLaterNext_ > most ? freeLaterNext_ + most : freeLater_.size();
   for (; freeLaterNext_ < end; ++freeLaterNext_) freeLater_[freeLaterNext_].reset();
   if (freeLaterNext_ == freeLater_.size()) {
     freeLater_.clear();
     freeLaterNext_ = 0;
   }
-}
-
-void World::FreeAllDestroyed() {
-  // In the order queued: children before their parents.
-  for (; freeLaterNext_ < freeLater_.size(); ++freeLaterNext_) freeLater_[freeLaterNext_].reset();
-  freeLater_.clear();
-  freeLaterNext_ = 0;
 }
 
 void World::DestroyImmediate(Component* component) {

@@ -154,11 +154,11 @@ class World {
   void Dispatch(void (Behaviour::*callback)());
   void CompactDispatch();
   void ProcessDestroyQueue();
-  // Frees some of the objects Destroy took down in earlier frames
-  // (kFreedPerFrame at most): a level torn down is thousands of objects, and
-  // handing their memory back was a tenth of the frame that switches levels.
-  void FreeSomeDestroyed();
-  void FreeAllDestroyed();
+  // Frees up to `most` of the objects Destroy took down; the frame loop frees
+  // kFreedPerFrame a frame, the teardown all. A level torn down is thousands
+  // of objects, and handing their memory back was a tenth of the frame that
+  // switches levels.
+  void FreeDestroyed(size_t most);
 
   template <class F>
   void Traverse(bool includeInactive, F&& f) const;

@@ -36,7 +36,7 @@ void World::RunFrame(float realDeltaSeconds) {
   for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->Render();
 
   routines_.ResumeEndOfFrame();
-  FreeSomeDestroyed();  // before this frame's: those are freed from the next frame on
+  FreeDestroyed(kFreedPerFrame);  // before this frame's: those are freed from the next frame on
   ProcessDestroyQueue();
   if (pendingSceneLoad_) {
     // Taken out first: the load may ask for another, which waits for the next frame.
