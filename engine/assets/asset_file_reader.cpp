@@ -1,6 +1,7 @@
 #include "engine/assets/asset_file_reader.h"
 
 #include "engine/assets/json_field_reader.h"
+#include "engine/assets/json_parse.h"
 #include "engine/assets/template.h"
 
 #include <fmt/format.h>
@@ -48,7 +49,7 @@ bool AssetFileReader::Parse(std::string_view text, std::string_view type) {
     return false;
   }
   try {
-    json_ = Json::parse(text.begin(), text.end());
+    json_ = ParseJson(text);
   } catch (const Json::exception& e) {
     errors_.Add(file_, "", fmt::format("bad JSON: {}", JsonMessage(e)));
     return false;

@@ -93,7 +93,7 @@ void JsonFieldReader::ReadObject(const Json& node, const std::string& place, con
 }
 
 void JsonFieldReader::ReadComponent(const Json& fields, Component& component, const std::string& objectPath) {
-  ReadObject(fields, fmt::format("{}: {}", objectPath, component.TypeName()),
+  ReadObject(fields, objectPath + ": " + component.TypeName(),
              [&] { component.VisitFields(*this); });
 }
 
@@ -113,13 +113,7 @@ void JsonFieldReader::CheckUnknown(const Frame& frame, const std::string& place)
       if (!names.empty()) names += ", ";
       names += v;
     }
-    std::string where = place;
-    for (size_t i = 1; i < frames_.size(); ++i) {
-      const std::string& l = frames_[i].label;
-      if (l.empty()) continue;
-      where += l[0] == '[' ? l : "." + l;
-    }
-    errors_.Add(file_, fmt::format("{}.{}", where, it.key()),
+    errors_.Add(file_, fmt::format("{}.{}", PlaceOfFrames(place), it.key()),
                 names.empty() ? std::string("unknown field (this has no fields)")
                               : fmt::format("unknown field (expected one of: {})", names));
   }
@@ -130,18 +124,29 @@ const Json* JsonFieldReader::Take(std::string_view name) {
   Frame& f = frames_.back();
   if (f.element) return f.node;
   f.visited.push_back(name);
-  auto it = f.node->find(std::string(name));
+  auto it = f.node->find(name);
   return it == f.node->end() ? nullptr : &*it;
 }
 
-std::string JsonFieldReader::Place(std::string_view name) const {
-  std::string out = prefix_;
+std::string JsonFieldReader::PlaceOfFrames(const std::string& base) const {
+  std::string out = base;
   for (size_t i = 1; i < frames_.size(); ++i) {
-    const std::string& l = frames_[i].label;
-    if (l.empty()) continue;
-    out += l[0] == '[' ? l : "." + l;
+    const Frame& f = frames_[i];
+    if (!f.name.empty()) {
+      out += '.';
+      out += f.name;
+    }
+    if (f.element) out += fmt::format("[{}]", f.index);
   }
-  if (!name.empty()) out += fmt::format(".{}", name);
+  return out;
+}
+
+std::string JsonFieldReader::Place(std::string_view name) const {
+  std::string out = PlaceOfFrames(prefix_);
+  if (!name.empty()) {
+    out += '.';
+    out += name;
+  }
   return out;
 }
 
@@ -396,8 +401,9 @@ void JsonFieldReader::Asset(std::string_view name, AssetSlot& slot) {
   if (!j->is_string()) return Expected(name, "a resource path in quotes, or null", *j);
   const std::string path = j->get<std::string>();
   LoadErrors nested;
-  std::shared_ptr<void> asset = Resources::Load(slot.type, path, nested);
-  if (!asset) {
+  std::shared_ptr<void> asset;
+  if (slot.onUse ? !Resources::Exists(slot.type, path, nested)
+                 : !(asset = Resources::Load(slot.type, path, nested))) {
     const std::string first = nested.empty() ? "it could not be loaded" : nested.errors().front().Line();
     Fail(name, fmt::format("cannot load {} '{}': {}", typeName, path, first));
     for (size_t i = 1; i < nested.size(); ++i) {
@@ -452,9 +458,9 @@ void JsonFieldReader::List(std::string_view name, ListSlot& list) {
   if (list.FixedSize() != SIZE_MAX && j->size() != list.FixedSize())
     return Fail(name, fmt::format("expected a list of {}, got {} entries", list.FixedSize(), j->size()));
   if (!list.Resize(j->size())) return Fail(name, "this list cannot take that many entries");
-  const std::string label = frames_.back().element ? "" : std::string(name);
+  const std::string_view label = frames_.back().element ? std::string_view() : name;
   for (size_t i = 0; i < j->size(); ++i) {
-    frames_.push_back({&(*j)[i], true, i, {}, fmt::format("{}[{}]", label, i)});
+    frames_.push_back({&(*j)[i], true, i, {}, label});
     list.VisitElement(i, *this);
     frames_.pop_back();
   }
@@ -464,7 +470,7 @@ void JsonFieldReader::Record(std::string_view name, RecordSlot& record) {
   const Json* j = Take(name);
   if (!j) return;
   if (!j->is_object()) return Expected(name, "a record {...}", *j);
-  frames_.push_back({j, false, 0, {}, std::string(name)});
+  frames_.push_back({j, false, 0, {}, name});
   record.Visit(*this);
   CheckUnknown(frames_.back(), prefix_);
   frames_.pop_back();

@@ -60,7 +60,9 @@ class JsonFieldReader final : public FieldVisitor {
     bool element;  // a list element: the next Field call reads `node` itself
     size_t index;
     std::vector<std::string_view> visited;
-    std::string label;  // how error lines name this level ("limbs[2]")
+    // How error lines name this level: the field's name, with "[index]" for a
+    // list element ("limbs[2]"). Put together only when a line is written.
+    std::string_view name;
   };
   struct PendingRef {
     ReferenceSlot slot;
@@ -78,6 +80,8 @@ class JsonFieldReader final : public FieldVisitor {
 
   const Json* Take(std::string_view name);
   std::string Place(std::string_view name) const;
+  // The place of the innermost level, `base` followed by each level's label.
+  std::string PlaceOfFrames(const std::string& base) const;
   void Fail(std::string_view name, const std::string& message);
   void Expected(std::string_view name, const char* what, const Json& got);
   void ReadObject(const Json& node, const std::string& place, const std::function<void()>& visit);

@@ -117,34 +117,56 @@ std::string Resources::ResourcePathOf(const std::filesystem::path& file) {
   return "Assets/" + rel.generic_string();
 }
 
+namespace {
+
+const LoaderEntry* EntryFor(AssetType type, std::string_view resourcePath, LoadErrors& errors) {
+  auto it = S().loaders.find(type);
+  if (it != S().loaders.end()) return &it->second;
+  errors.Add(std::string(resourcePath), "", "no loader is registered for this kind of asset");
+  return nullptr;
+}
+
+// The file of an asset of `entry`'s kind, empty (with the reason added) when
+// the path leaves Assets/ or names no file.
+std::filesystem::path ExistingFile(const LoaderEntry& entry, std::string_view resourcePath, LoadErrors& errors) {
+  std::filesystem::path file = Resources::FileFor(resourcePath, entry.extension);
+  if (file.empty()) {
+    errors.Add(std::string(resourcePath), "", fmt::format("expected a {} path inside Assets/", entry.typeName));
+    return {};
+  }
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    errors.Add(file.string(), "", fmt::format("missing {} '{}'", entry.typeName, resourcePath));
+    return {};
+  }
+  return file;
+}
+
+}  // namespace
+
+bool Resources::Exists(AssetType type, std::string_view resourcePath, LoadErrors& errors) {
+  const LoaderEntry* entry = EntryFor(type, resourcePath, errors);
+  return entry && !ExistingFile(*entry, resourcePath, errors).empty();
+}
+
 std::shared_ptr<void> Resources::Load(AssetType type, std::string_view resourcePath, LoadErrors& errors) {
   State& s = S();
-  auto it = s.loaders.find(type);
-  if (it == s.loaders.end()) {
-    errors.Add(std::string(resourcePath), "", "no loader is registered for this kind of asset");
-    return nullptr;
-  }
-  const LoaderEntry& entry = it->second;
+  const LoaderEntry* found = EntryFor(type, resourcePath, errors);
+  if (!found) return nullptr;
+  const LoaderEntry& entry = *found;
   const std::string key = CacheKey(entry, resourcePath);
   auto cacheKey = std::make_pair(type, key);
   if (auto c = s.cache.find(cacheKey); c != s.cache.end()) {
     if (auto live = c->second.lock()) return live;
     s.cache.erase(c);
   }
-  const std::filesystem::path file = FileFor(resourcePath, entry.extension);
-  if (file.empty()) {
-    errors.Add(std::string(resourcePath), "", fmt::format("expected a {} path inside Assets/", entry.typeName));
-    return nullptr;
-  }
   if (std::find(s.loading.begin(), s.loading.end(), cacheKey) != s.loading.end()) {
-    errors.Add(file.string(), "", fmt::format("{} '{}' refers back to itself", entry.typeName, resourcePath));
+    errors.Add(FileFor(resourcePath, entry.extension).string(), "",
+               fmt::format("{} '{}' refers back to itself", entry.typeName, resourcePath));
     return nullptr;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
-    errors.Add(file.string(), "", fmt::format("missing {} '{}'", entry.typeName, resourcePath));
-    return nullptr;
-  }
+  const std::filesystem::path file = ExistingFile(entry, resourcePath, errors);
+  if (file.empty()) return nullptr;
   s.loading.push_back(cacheKey);
   // The loader is copied: loading may register more loaders.
   const Loader loader = entry.loader;

@@ -69,6 +69,10 @@ class Resources {
     return asset;
   }
 
+  // Whether Load would find a file for the asset, without reading it; the
+  // reason added to `errors` when not.
+  static bool Exists(AssetType type, std::string_view resourcePath, LoadErrors& errors);
+
   static bool IsLoaded(AssetType type, std::string_view resourcePath);
   template <class T>
   static bool IsLoaded(std::string_view resourcePath) {

@@ -3,6 +3,7 @@
 #include "engine/assets/asset_file_reader.h"
 #include "engine/assets/editing.h"
 #include "engine/assets/json_field_reader.h"
+#include "engine/assets/json_parse.h"
 #include "engine/assets/nested_template_expander.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_settings_fields.h"
@@ -329,7 +330,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
   }
   Json doc;
   try {
-    doc = Json::parse(text.begin(), text.end());
+    doc = ParseJson(text);
   } catch (const Json::exception& e) {
     errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
     return nullptr;

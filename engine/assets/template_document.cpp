@@ -1,5 +1,6 @@
 #include "engine/assets/template_document.h"
 
+#include "engine/assets/json_parse.h"
 #include "engine/assets/template.h"
 
 #include <fstream>
@@ -28,7 +29,7 @@ std::shared_ptr<const TemplateDocument> TemplateDocument::Read(const std::filesy
   text << in.rdbuf();
   const std::string s = text.str();
   if (!Template::NestingWithinLimit(s)) return doc;
-  doc->json_ = nlohmann::json::parse(s.begin(), s.end(), nullptr, false);
+  doc->json_ = ParseJsonOrDiscard(s);
   doc->ok_ = !doc->json_.is_discarded();
   return doc;
 }

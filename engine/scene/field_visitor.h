@@ -161,6 +161,9 @@ struct AssetSlot {
   const std::string& (*path)(const void* field) = nullptr;
   std::shared_ptr<void> (*asset)(const void* field) = nullptr;
   void (*set)(void* field, std::string path, std::shared_ptr<void> asset) = nullptr;
+  // Loaded by its holder where it is used: reading a file only checks that
+  // the asset is there and keeps the path.
+  bool onUse = false;
 
   const std::string& Path() const { return path(field); }
   std::shared_ptr<void> Asset() const { return asset(field); }
@@ -266,6 +269,15 @@ class FieldVisitor {
   template <class T>
   void Field(std::string_view name, AssetRef<T>& v) {
     AssetSlot slot = MakeAssetSlot(v);
+    Asset(name, slot);
+  }
+  // An asset the holder loads itself, by its path, when it needs it (a list
+  // of choices of which any one use takes few): a file read leaves `asset`
+  // empty, having only checked that the asset is there.
+  template <class T>
+  void FieldLoadedOnUse(std::string_view name, AssetRef<T>& v) {
+    AssetSlot slot = MakeAssetSlot(v);
+    slot.onUse = true;
     Asset(name, slot);
   }
   template <FieldRecord R>

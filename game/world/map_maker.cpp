@@ -14,18 +14,20 @@ namespace game {
 using engine::Vec3;
 
 void MapMaker::Prefabs::VisitFields(engine::FieldVisitor& v) {
+  // A track uses one or two of its room kinds, and is laid out ahead of play:
+  // the pieces are loaded when the track is built, not with every level.
   v.Field("size", size);
   v.Field("name", name);
-  v.Field("straight", straight);
-  v.Field("glass", glass);
-  v.Field("glassRight", glassRight);
-  v.Field("glassLeft", glassLeft);
-  v.Field("right", right);
-  v.Field("left", left);
-  v.Field("stairs", stairs);
-  v.Field("door", door);
-  v.Field("bigger", bigger);
-  v.Field("smaller", smaller);
+  v.FieldLoadedOnUse("straight", straight);
+  v.FieldLoadedOnUse("glass", glass);
+  v.FieldLoadedOnUse("glassRight", glassRight);
+  v.FieldLoadedOnUse("glassLeft", glassLeft);
+  v.FieldLoadedOnUse("right", right);
+  v.FieldLoadedOnUse("left", left);
+  v.FieldLoadedOnUse("stairs", stairs);
+  v.FieldLoadedOnUse("door", door);
+  v.FieldLoadedOnUse("bigger", bigger);
+  v.FieldLoadedOnUse("smaller", smaller);
 }
 
 void MapMaker::Utilities::VisitFields(engine::FieldVisitor& v) {

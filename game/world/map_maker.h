@@ -32,7 +32,8 @@ class MapMaker : public engine::Behaviour {
     Smaller = 8,
   };
 
-  // The templates of one room kind, one per piece type plus the door.
+  // The templates of one room kind, one per piece type plus the door, by
+  // path: loaded when a track is built.
   struct Prefabs {
     Size size = Size::Small;
     std::string name;

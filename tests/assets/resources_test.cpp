@@ -63,6 +63,30 @@ TEST_F(ResourcesTest, ALevelSwapLeavesOnlyTheCurrentLevelLoaded) {
   EXPECT_THAT(Resources::Loaded<Template>(), ElementsAre("Assets/Levels/Level 2", "Assets/Prefabs/Coin"));
 }
 
+TEST_F(ResourcesTest, AnAssetLoadedOnUseIsOnlyCheckedForUntilItsHolderLoadsIt) {
+  Write("Prefabs/Enemy.json", R"({"root": {"name": "Enemy"}})");
+  Write("Levels/Level 1.json",
+        R"({"root": {"name": "L1", "components": [{"type": "Walker", "fields": {"spawnLater": "Assets/Prefabs/Enemy"}}]}})");
+  auto level = Resources::Load<Template>("Assets/Levels/Level 1");
+  ASSERT_TRUE(level);
+  EXPECT_THAT(Resources::Loaded<Template>(), ElementsAre("Assets/Levels/Level 1"));
+
+  // The copy keeps the path, and the holder loads it by that path.
+  World world;
+  const TemplateRef later = level->Instantiate(world)->GetComponent<Walker>()->spawnLater;
+  EXPECT_EQ(later.path, "Assets/Prefabs/Enemy");
+  EXPECT_EQ(later.asset, nullptr);
+  auto enemy = Resources::Load<Template>(later.path);
+  ASSERT_TRUE(enemy);
+  EXPECT_EQ(enemy->roots().front()->name(), "Enemy");
+
+  // The check a file read makes, reading nothing.
+  LoadErrors errors;
+  EXPECT_TRUE(Resources::Exists(AssetTypeOf<Template>(), "Assets/Prefabs/Enemy", errors));
+  EXPECT_FALSE(Resources::Exists(AssetTypeOf<Template>(), "Assets/Prefabs/Nobody", errors));
+  EXPECT_THAT(errors.Lines(), ElementsAre(HasSubstr("missing template 'Assets/Prefabs/Nobody'")));
+}
+
 TEST_F(ResourcesTest, TemplatesThatReferToThemselvesAreRefused) {
   Write("Prefabs/A.json",
         R"({"root": {"name": "A", "components": [{"type": "Walker", "fields": {"spawn": "Assets/Prefabs/B"}}]}})");

@@ -64,6 +64,7 @@ class Walker : public Behaviour {
   Ref<Walker> buddy;
   Ref<Component> anything;
   TemplateRef spawn;
+  TemplateRef spawnLater;  // loaded by its holder when needed
   ActionList onDie;
 
   // What the lifecycle callbacks saw.
@@ -96,6 +97,7 @@ class Walker : public Behaviour {
     v.Field("buddy", buddy);
     v.Field("anything", anything);
     v.Field("spawn", spawn);
+    v.FieldLoadedOnUse("spawnLater", spawnLater);
     v.Field("onDie", onDie);
   }
   void Awake() override {
