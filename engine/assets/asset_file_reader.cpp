@@ -14,6 +14,8 @@ namespace engine {
 AssetFileReader::AssetFileReader(std::string file, std::string kind, LoadErrors& errors)
     : file_(std::move(file)), kind_(std::move(kind)), errors_(errors), before_(errors.size()) {}
 
+AssetFileReader::~AssetFileReader() { ReleaseJson(json_); }
+
 bool AssetFileReader::ReadText(const std::filesystem::path& file, std::string& text, LoadErrors& errors) {
   std::ifstream in(file, std::ios::binary);
   if (!in) {

@@ -30,6 +30,7 @@ class AssetFileReader {
 
   // `kind` names the asset in error lines ("Material", "AnimationClip").
   AssetFileReader(std::string file, std::string kind, LoadErrors& errors);
+  ~AssetFileReader();
 
   // The whole file; false, with "cannot be opened", when it cannot be read.
   static bool ReadText(const std::filesystem::path& file, std::string& text, LoadErrors& errors);

@@ -18,6 +18,10 @@ constexpr int kMaxDepth = 200;
 class QuickReader {
  public:
   explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  // A reader that gave up leaves its partial elements behind.
+  ~QuickReader() {
+    for (auto& items : Scratch()) items.clear();
+  }
 
   bool Document(Json& out) {
     // A byte-order mark is allowed at the start, as nlohmann allows it.
@@ -109,15 +113,18 @@ class QuickReader {
     if (depth > kMaxDepth) return false;
     ++p_;  // '['
     out = Json::array();
-    auto& elements = out.get_ref<Json::array_t&>();
     SkipSpace();
     if (p_ != end_ && *p_ == ']') {
       ++p_;
       return true;
     }
+    // Elements gather in this depth's scratch list and move into the array
+    // at its end, so each array is allocated once, at its size.
+    std::vector<Json>& items = Scratch()[static_cast<size_t>(depth)];
+    const size_t first = items.size();
     for (;;) {
-      elements.emplace_back();
-      if (!Value(elements.back(), depth)) return false;
+      items.emplace_back();
+      if (!Value(items.back(), depth)) return false;
       SkipSpace();
       if (p_ == end_) return false;
       if (*p_ == ',') {
@@ -127,8 +134,18 @@ class QuickReader {
       }
       if (*p_ != ']') return false;
       ++p_;
+      auto& elements = out.get_ref<Json::array_t&>();
+      elements.reserve(items.size() - first);
+      for (size_t i = first; i < items.size(); ++i) elements.push_back(std::move(items[i]));
+      items.resize(first);
       return true;
     }
+  }
+
+  // One list per depth, kept by the thread from file to file.
+  static std::vector<std::vector<Json>>& Scratch() {
+    thread_local std::vector<std::vector<Json>> lists(kMaxDepth + 2);
+    return lists;
   }
 
   static int HexDigit(char c) {
@@ -327,7 +344,26 @@ class QuickReader {
   const char* end_;
 };
 
+void Release(Json& j, int depth) {
+  // Deeper than this, nlohmann's teardown, which keeps its own stack, frees the rest.
+  if (depth > kMaxDepth) return;
+  if (j.is_array()) {
+    auto& elements = j.get_ref<Json::array_t&>();
+    for (Json& e : elements) Release(e, depth + 1);
+    elements.clear();
+  } else if (j.is_object()) {
+    auto& members = j.get_ref<Json::object_t&>();
+    for (auto& member : members) Release(member.second, depth + 1);
+    members.clear();
+  }
+}
+
 }  // namespace
+
+void ReleaseJson(nlohmann::json& doc) {
+  Release(doc, 0);
+  doc = nullptr;
+}
 
 bool ParseJsonQuickly(std::string_view text, nlohmann::json& out) { return QuickReader(text).Document(out); }
 

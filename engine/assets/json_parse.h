@@ -19,6 +19,11 @@ nlohmann::json ParseJson(std::string_view text);
 // A discarded value (is_discarded()) for text that is not JSON; never throws.
 nlohmann::json ParseJsonOrDiscard(std::string_view text);
 
+// Frees a document from its leaves up, leaving null. nlohmann's own teardown
+// allocates a list for every array and object it frees; emptied first, they
+// need none.
+void ReleaseJson(nlohmann::json& doc);
+
 // Only the quick reader: false, with `out` unspecified, where it gives up.
 // For tests and benchmarks that want to tell the two paths apart.
 bool ParseJsonQuickly(std::string_view text, nlohmann::json& out);

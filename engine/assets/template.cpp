@@ -335,7 +335,9 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
     errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
     return nullptr;
   }
-  return Build(doc, fileName, resourcePath, errors);
+  auto built = Build(doc, fileName, resourcePath, errors);
+  ReleaseJson(doc);
+  return built;
 }
 
 std::shared_ptr<Template> Template::Build(const Json& doc, const std::string& fileName, const std::string& resourcePath,

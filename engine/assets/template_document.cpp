@@ -34,6 +34,8 @@ std::shared_ptr<const TemplateDocument> TemplateDocument::Read(const std::filesy
   return doc;
 }
 
+TemplateDocument::~TemplateDocument() { ReleaseJson(json_); }
+
 bool TemplateDocument::StillCurrent() const {
   Stamp now;
   return StampOf(file_, now) && now == stamp_;

@@ -26,6 +26,7 @@ class TemplateDocument {
   static std::shared_ptr<const TemplateDocument> Read(const std::filesystem::path& file);
   // The file's stamp now; false when it cannot be looked at.
   static bool StampOf(const std::filesystem::path& file, Stamp& stamp);
+  ~TemplateDocument();
 
   bool ok() const { return ok_; }
   const std::filesystem::path& file() const { return file_; }
