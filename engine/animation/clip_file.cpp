@@ -77,24 +77,25 @@ std::shared_ptr<AnimationClip> ClipFile::Build(AssetFileReader& reader,
     curve.path = c.path;
     for (size_t k = 0; k < c.position.size(); ++k) {
       const auto& key = c.position[k];
-      const std::string place = fmt::format("{}.position[{}]", at, k);
+      // Named only for a line about it.
+      const auto place = [&] { return fmt::format("{}.position[{}]", at, k); };
       if (!AllFinite(key.data(), 4))
-        reader.Expected(place, "finite numbers [time, x, y, z]", AsJson(key.data(), 4));
+        reader.Expected(place(), "finite numbers [time, x, y, z]", AsJson(key.data(), 4));
       else if (key[0] < 0.0f)
-        reader.Expected(place, "a key time of 0 or more", Json(key[0]));
+        reader.Expected(place(), "a key time of 0 or more", Json(key[0]));
       else
         curve.position.push_back({key[0], {key[1], key[2], key[3]}});
     }
     for (size_t k = 0; k < c.rotation.size(); ++k) {
       const auto& key = c.rotation[k];
-      const std::string place = fmt::format("{}.rotation[{}]", at, k);
+      const auto place = [&] { return fmt::format("{}.rotation[{}]", at, k); };
       if ((key.size() != 4 && key.size() != 5) || !AllFinite(key.data(), key.size())) {
-        reader.Expected(place, "[time, x, y, z] in Euler degrees or [time, x, y, z, w] as a quaternion",
+        reader.Expected(place(), "[time, x, y, z] in Euler degrees or [time, x, y, z, w] as a quaternion",
                         AsJson(key.data(), key.size()));
         continue;
       }
       if (key[0] < 0.0f) {
-        reader.Expected(place, "a key time of 0 or more", Json(key[0]));
+        reader.Expected(place(), "a key time of 0 or more", Json(key[0]));
         continue;
       }
       if (key.size() == 4) {
@@ -103,7 +104,7 @@ std::shared_ptr<AnimationClip> ClipFile::Build(AssetFileReader& reader,
       }
       const Quat q{key[4], key[1], key[2], key[3]};
       if (glm::length(glm::vec4(q.x, q.y, q.z, q.w)) < 1e-6f)
-        reader.Expected(place, "a quaternion that is not zero", AsJson(key.data(), key.size()));
+        reader.Expected(place(), "a quaternion that is not zero", AsJson(key.data(), key.size()));
       else
         curve.rotation.push_back({key[0], Normalized(q)});
     }

@@ -9,6 +9,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <span>
 
 namespace engine {
 namespace {
@@ -86,7 +87,8 @@ void JsonFieldReader::ReadObject(const Json& node, const std::string& place, con
     errors_.Add(file_, place, fmt::format("expected an object of fields, got {}", DescribeJson(node)));
     return;
   }
-  frames_.push_back({&node, false, 0, {}, ""});
+  visited_.clear();
+  frames_.push_back({&node, false, 0, 0, ""});
   visit();
   CheckUnknown(frames_.back(), place);
   frames_.clear();
@@ -102,14 +104,22 @@ void JsonFieldReader::ReadRecord(const Json& fields, const std::string& place,
   ReadObject(fields, place, [&] { visit(*this); });
 }
 
+void JsonFieldReader::PopFrame() {
+  visited_.resize(frames_.back().visitedFrom);
+  frames_.pop_back();
+}
+
 void JsonFieldReader::CheckUnknown(const Frame& frame, const std::string& place) {
+  // Called for the innermost level, whose names run to the end of visited_.
+  const std::span<const std::string_view> visited(visited_.begin() + static_cast<ptrdiff_t>(frame.visitedFrom),
+                                                  visited_.end());
   for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
     bool known = false;
-    for (std::string_view v : frame.visited)
+    for (std::string_view v : visited)
       if (v == it.key()) known = true;
     if (known) continue;
     std::string names;
-    for (std::string_view v : frame.visited) {
+    for (std::string_view v : visited) {
       if (!names.empty()) names += ", ";
       names += v;
     }
@@ -123,7 +133,7 @@ const Json* JsonFieldReader::Take(std::string_view name) {
   if (frames_.empty()) return nullptr;
   Frame& f = frames_.back();
   if (f.element) return f.node;
-  f.visited.push_back(name);
+  visited_.push_back(name);
   auto it = f.node->find(name);
   return it == f.node->end() ? nullptr : &*it;
 }
@@ -460,9 +470,9 @@ void JsonFieldReader::List(std::string_view name, ListSlot& list) {
   if (!list.Resize(j->size())) return Fail(name, "this list cannot take that many entries");
   const std::string_view label = frames_.back().element ? std::string_view() : name;
   for (size_t i = 0; i < j->size(); ++i) {
-    frames_.push_back({&(*j)[i], true, i, {}, label});
+    frames_.push_back({&(*j)[i], true, i, visited_.size(), label});
     list.VisitElement(i, *this);
-    frames_.pop_back();
+    PopFrame();
   }
 }
 
@@ -470,10 +480,10 @@ void JsonFieldReader::Record(std::string_view name, RecordSlot& record) {
   const Json* j = Take(name);
   if (!j) return;
   if (!j->is_object()) return Expected(name, "a record {...}", *j);
-  frames_.push_back({j, false, 0, {}, name});
+  frames_.push_back({j, false, 0, visited_.size(), name});
   record.Visit(*this);
   CheckUnknown(frames_.back(), prefix_);
-  frames_.pop_back();
+  PopFrame();
 }
 
 void JsonFieldReader::ResolveReferences(const ObjectFinder& find) {

@@ -59,7 +59,7 @@ class JsonFieldReader final : public FieldVisitor {
     const Json* node;
     bool element;  // a list element: the next Field call reads `node` itself
     size_t index;
-    std::vector<std::string_view> visited;
+    size_t visitedFrom;  // where this level's field names start in visited_
     // How error lines name this level: the field's name, with "[index]" for a
     // list element ("limbs[2]"). Put together only when a line is written.
     std::string_view name;
@@ -78,6 +78,7 @@ class JsonFieldReader final : public FieldVisitor {
     std::string place;
   };
 
+  void PopFrame();
   const Json* Take(std::string_view name);
   std::string Place(std::string_view name) const;
   // The place of the innermost level, `base` followed by each level's label.
@@ -91,6 +92,9 @@ class JsonFieldReader final : public FieldVisitor {
   LoadErrors& errors_;
   std::string prefix_;  // "Enemy/Body: EnemyController"
   std::vector<Frame> frames_;
+  // The field names asked for, innermost level last; one list that keeps its
+  // room from component to component.
+  std::vector<std::string_view> visited_;
   std::vector<std::string> fieldPath_;
   std::vector<PendingRef> refs_;
   std::vector<PendingAction> actions_;

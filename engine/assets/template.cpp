@@ -262,7 +262,7 @@ class Template::Parser {
       } else {
         parentStack_.push_back(&go->transform());
         for (size_t i = 0; i < children->size(); ++i)
-          Node((*children)[i], path, fmt::format("{}: children[{}]", path, i), depth + 1);
+          Node((*children)[i], path, path + ": children[" + std::to_string(i) + "]", depth + 1);
         parentStack_.pop_back();
       }
     }
@@ -271,7 +271,7 @@ class Template::Parser {
 
   void Component(GameObject* go, const Json& c, const std::string& path, size_t index) {
     const std::string& file = t_.fileName_;
-    const std::string where = fmt::format("{}: components[{}]", path, index);
+    const std::string where = path + ": components[" + std::to_string(index) + "]";
     if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
       errors_.Add(file, where,
                   fmt::format("expected a component {{\"type\": \"Name\", \"fields\": {{...}}}}, got {}", DescribeJson(c)));
