@@ -108,5 +108,35 @@ TEST_P(EnemyTemplate, StandsStillAndFallsInOnePiece) {
 
 INSTANTIATE_TEST_SUITE_P(Authored, EnemyTemplate, ::testing::ValuesIn(kEnemies));
 
+// The runner and the held enemy are stored as placed copies of the basic one:
+// the basic template is loaded once for all three, and each copy still gets
+// its own values.
+TEST(EnemyVariants, TheRunnerAndTheHeldArePlacedCopiesOfTheBasicEnemyWithTheirOwnValues) {
+  EnemyScene scene;
+  auto basicTemplate = engine::Resources::Load<engine::Template>("Assets/Prefabs/Enemies/Enemy");
+  ASSERT_TRUE(basicTemplate);
+  for (const char* name : {"EnemyRunner", "EnemyHeld"}) {
+    SCOPED_TRACE(name);
+    auto variant = engine::Resources::Load<engine::Template>(std::string("Assets/Prefabs/Enemies/") + name);
+    ASSERT_TRUE(variant);
+    ASSERT_EQ(variant->placements().size(), 1u);
+    EXPECT_EQ(variant->placements().front().source, basicTemplate);
+  }
+
+  EnemyController* basic = scene.Spawn("Enemy", Vec3(0, 0, 0));
+  EnemyController* runner = scene.Spawn("EnemyRunner", Vec3(3, 0, 0));
+  EnemyController* held = scene.Spawn("EnemyHeld", Vec3(-3, 0, 0));
+  ASSERT_TRUE(basic && runner && held);
+  EXPECT_EQ(runner->gameObject().name(), "EnemyRunner");
+  EXPECT_GT(runner->moveSpeed, basic->moveSpeed);
+  EXPECT_LT(runner->deathTime, basic->deathTime);
+  EXPECT_GT(held->moveSpeed, basic->moveSpeed);
+  ASSERT_TRUE(held->triggerCollider && basic->triggerCollider);
+  EXPECT_LT(held->triggerCollider->radius(), basic->triggerCollider->radius()) << "caught close, not from afar";
+  // Limbs, joints and colliders come from the basic template untouched.
+  EXPECT_EQ(runner->limbs.size(), basic->limbs.size());
+  EXPECT_EQ(held->limbs.size(), basic->limbs.size());
+}
+
 }  // namespace
 }  // namespace enemy_test

@@ -17,6 +17,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "shared"))
 from content_paths import file_for  # noqa: E402
+from placement_diff import NotAPlacement, placement_of  # noqa: E402
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import enemy_variety  # noqa: E402
@@ -480,6 +481,13 @@ def main():
         "EnemyHeld.json": enemy("held"),
         "EnemyHealthBar.json": health_bar(),
     }
+    # The runner and the held enemy differ from the basic one only in field
+    # values, so they are written as placed copies of it.
+    for name in ("EnemyRunner.json", "EnemyHeld.json"):
+        try:
+            files[name] = placement_of(files["Enemy.json"], files[name], "Assets/Prefabs/Enemies/Enemy")
+        except NotAPlacement as why:
+            print(f"{name}: written in full ({why})")
     files.update(drop_templates())
     files.update(enemy_variety.effect_templates())
     for path, doc in enemy_variety.EFFECT_MATERIALS.items():

@@ -1,0 +1,95 @@
+"""A template written as a placed copy of another, with only what differs.
+
+A variant that keeps its base's objects and components and changes only field
+values (speeds, materials, a trigger's radius) is stored as a placement of the
+base with overrides: the engine loads the base once, and a change to the base
+reaches the variant without writing it again.
+"""
+
+
+class NotAPlacement(Exception):
+    """The variant differs from the base in more than field values."""
+
+
+def _plain(value):
+    """A value with no reference in it. References (an object id, a path, a
+    record naming one) would be read as the outer file's, so only plain values
+    are carried as overrides: numbers with a fraction, flags, names and asset
+    paths, and lists and records of those."""
+    if isinstance(value, bool) or value is None or isinstance(value, float):
+        return True
+    if isinstance(value, int):
+        return False  # may be an object id
+    if isinstance(value, str):
+        return value.startswith("Assets/") or "/" not in value
+    if isinstance(value, list):
+        return all(_plain(v) for v in value)
+    if isinstance(value, dict):
+        return not ({"id", "path", "component", "target"} & set(value)) and all(_plain(v) for v in value.values())
+    return False
+
+
+def _component_overrides(base, variant, where):
+    out = {}
+    seen = {}
+    for b, v in zip(base, variant):
+        kind = b["type"]
+        index = seen.get(kind, 0)
+        seen[kind] = index + 1
+        if {k: x for k, x in b.items() if k != "fields"} != {k: x for k, x in v.items() if k != "fields"}:
+            raise NotAPlacement(f"{where}: {kind} differs outside its fields")
+        bf, vf = b.get("fields", {}), v.get("fields", {})
+        if set(bf) - set(vf):
+            raise NotAPlacement(f"{where}: {kind} drops fields {sorted(set(bf) - set(vf))}")
+        changed = {k: x for k, x in vf.items() if bf.get(k) != x}
+        for k, x in changed.items():
+            if not _plain(x):
+                raise NotAPlacement(f"{where}: {kind}.{k} holds a reference")
+        if changed:
+            out[kind if index == 0 else f"{kind}[{index}]"] = changed
+    return out
+
+
+def _walk(base, variant, path, overrides):
+    where = path or "the root"
+    if [c["type"] for c in base.get("components", [])] != [c["type"] for c in variant.get("components", [])]:
+        raise NotAPlacement(f"{where}: other components")
+    own = {k: v for k, v in base.items() if k not in ("children", "components", "name")}
+    if path and own != {k: v for k, v in variant.items() if k not in ("children", "components", "name")}:
+        raise NotAPlacement(f"{where}: other object settings")
+    if path and base.get("name") != variant.get("name"):
+        raise NotAPlacement(f"{where}: renamed")
+    fields = _component_overrides(base.get("components", []), variant.get("components", []), where)
+    if fields:
+        overrides[path] = fields
+    children, others = base.get("children", []), variant.get("children", [])
+    names = [c["name"] for c in children]
+    if names != [c["name"] for c in others]:
+        raise NotAPlacement(f"{where}: other children")
+    for child, other in zip(children, others):
+        child_path = f"{path}/{child['name']}" if path else child["name"]
+        changed = {}
+        _walk(child, other, child_path, changed)
+        # An override names an object by path, so a changed object must be the
+        # only one of its name among its siblings.
+        if changed and names.count(child["name"]) > 1:
+            raise NotAPlacement(f"{child_path}: more than one object of this name")
+        overrides.update(changed)
+
+
+def placement_of(base_doc, variant_doc, base_path):
+    """`variant_doc` as a placement of the template at `base_path`; raises
+    NotAPlacement where it cannot be written so."""
+    base, variant = base_doc["root"], variant_doc["root"]
+    root_settings = {k: v for k, v in base.items() if k not in ("children", "components", "name")}
+    if root_settings != {k: v for k, v in variant.items() if k not in ("children", "components", "name")}:
+        raise NotAPlacement("the root: other object settings")
+    overrides = {}
+    _walk(base, variant, "", overrides)
+    root = {"id": base["id"], "name": variant["name"], "template": base_path} if "id" in base else \
+        {"name": variant["name"], "template": base_path}
+    if overrides:
+        root["overrides"] = overrides
+    doc = {k: v for k, v in variant_doc.items() if k != "root"}
+    doc["root"] = root
+    return doc
