@@ -6,6 +6,7 @@
 // goal is for the ragdolls standing apart; a pile of them is measured too.
 #include "engine/app/headless_driver.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_box_collision.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_joint.h"
 #include "engine/physics/collision.h"
@@ -169,6 +170,8 @@ struct RawWorld {
   }
 
   RawWorld() {
+    // The engine layer's own narrowphase pair, so the ratio measures only the layer.
+    engine::physics_detail::CapsuleBoxCollision::Register(dispatcher);
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     Add(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)), 0, {0, -0.5f, 0});

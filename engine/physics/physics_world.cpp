@@ -4,6 +4,7 @@
 // settings (gravity and filtering).
 #include "engine/physics/physics_world.h"
 
+#include "engine/physics/capsule_box_collision.h"
 #include "engine/physics/physics_impl.h"
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
@@ -41,6 +42,7 @@ struct BulletGlobals {
 Impl::Impl(PhysicsWorld& o) : owner(o) {
   static BulletGlobals globals;
   filter.impl = this;
+  CapsuleBoxCollision::Register(dispatcher);
   dynamics = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration, this);
   dynamics->setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with drag
   dynamics->setForceUpdateAllAabbs(false);
