@@ -107,9 +107,9 @@ FIGHT = [
     # Neon: armed gangs.
     [(7, 1, 4, 1, 0), (8, 1, 4, 1, 1), (8, 1, 4, 1, 1), (8, 0, 4, 1, 1), (8, 1, 5, 1, 0)],
     # Graveyard: hordes from spawners among the armed.
-    [(8, 1, 4, 0, 2), (8, 1, 4, 1, 1), (8, 0, 4, 0, 2), (8, 1, 5, 0, 1), (8, 1, 5, 1, 0)],
-    # Tower: everything at once, two throwers on some levels, the most that shoot.
-    [(8, 2, 5, 1, 0), (8, 2, 5, 0, 1), (8, 0, 6, 0, 0), (8, 1, 6, 0, 0), (8, 1, 6, 0, 0)],
+    [(8, 1, 4, 0, 2), (8, 1, 4, 1, 1), (8, 0, 4, 0, 2), (8, 1, 4, 0, 1), (8, 1, 5, 1, 0)],
+    # Tower: everything at once, two throwers on its first level, the most that shoot.
+    [(8, 2, 5, 1, 0), (8, 1, 5, 0, 1), (8, 0, 6, 0, 0), (8, 1, 6, 0, 0), (8, 1, 6, 0, 0)],
 ]
 # A level with a drill wall has no thrower, so it is hardly ever lost: placing
 # such a level again after a loss was seen to raise the game's memory by some
