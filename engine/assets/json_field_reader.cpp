@@ -111,8 +111,8 @@ void JsonFieldReader::PopFrame() {
 
 void JsonFieldReader::CheckUnknown(const Frame& frame, const std::string& place) {
   // Called for the innermost level, whose names run to the end of visited_.
-  const std::span<const std::string_view> visited(visited_.begin() + static_cast<ptrdiff_t>(frame.visitedFrom),
-                                                  visited_.end());
+  const std::span<const std::string_view> visited(visited_.data() + frame.visitedFrom,
+                                                  visited_.size() - frame.visitedFrom);
   for (auto it = frame.node->begin(); it != frame.node->end(); ++it) {
     bool known = false;
     for (std::string_view v : visited)
