@@ -283,24 +283,35 @@ class QuickReader {
     const bool negative = *p_ == '-';
     if (negative) ++p_;
     if (p_ == end_ || !Digit(*p_)) return false;
+    // The digits, as one whole number, while it stays exact.
+    Decimal d;
     if (*p_ == '0') {
-      ++p_;
+      d.Take(*p_++);
     } else {
-      while (p_ != end_ && Digit(*p_)) ++p_;
+      while (p_ != end_ && Digit(*p_)) d.Take(*p_++);
     }
     bool whole = true;
     if (p_ != end_ && *p_ == '.') {
       whole = false;
       ++p_;
       if (p_ == end_ || !Digit(*p_)) return false;
-      while (p_ != end_ && Digit(*p_)) ++p_;
+      while (p_ != end_ && Digit(*p_)) {
+        d.Take(*p_++);
+        --d.exponent;
+      }
     }
     if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
       whole = false;
       ++p_;
-      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) ++p_;
+      bool below = false;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-')) below = *p_++ == '-';
       if (p_ == end_ || !Digit(*p_)) return false;
-      while (p_ != end_ && Digit(*p_)) ++p_;
+      int e = 0;
+      while (p_ != end_ && Digit(*p_)) {
+        if (e < 100000) e = e * 10 + (*p_ - '0');
+        ++p_;
+      }
+      d.exponent += below ? -e : e;
     }
     if (whole) {
       // Too large for its kind, nlohmann reads it as a double.
@@ -320,8 +331,34 @@ class QuickReader {
         }
       }
     }
+    double v = 0;
+    if (d.Exactly(v)) {
+      out = negative ? -v : v;
+      return true;
+    }
     return Double(start, out);
   }
+
+  // A decimal number's digits as a whole number and a power of ten. When
+  // both are exact as doubles, one multiplication or division gives the
+  // correctly rounded double, the one any exact conversion gives; most
+  // numbers in content files ("-9.1844", "0.0625") are such.
+  struct Decimal {
+    uint64_t digits = 0;
+    int count = 0;  // digits taken, leading zeros included
+    int exponent = 0;
+    void Take(char c) {
+      if (++count <= 19) digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    }
+    bool Exactly(double& v) const {
+      static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                           1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+      if (count > 19 || digits > (uint64_t{1} << 53) || exponent < -22 || exponent > 22) return false;
+      v = static_cast<double>(digits);
+      v = exponent < 0 ? v / kPowers[-exponent] : v * kPowers[exponent];
+      return true;
+    }
+  };
 
   bool Double(const char* start, Json& out) {
 #if defined(__cpp_lib_to_chars)
