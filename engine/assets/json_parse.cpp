@@ -34,7 +34,14 @@ class QuickReader {
 
  private:
   void SkipSpace() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) ++p_;
+    for (;;) {
+      // Indentation comes in long runs of spaces: eight at a time.
+      constexpr uint64_t kEightSpaces = 0x2020202020202020ull;
+      uint64_t eight = 0;
+      while (end_ - p_ >= 8 && (std::memcpy(&eight, p_, 8), eight == kEightSpaces)) p_ += 8;
+      if (p_ == end_ || !(*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t')) return;
+      ++p_;
+    }
   }
 
   bool Literal(const char* word, size_t length) {
