@@ -1,5 +1,6 @@
 #include "engine/assets/json_parse.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
@@ -17,7 +18,8 @@ constexpr int kMaxDepth = 200;
 
 class QuickReader {
  public:
-  explicit QuickReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  QuickReader(std::string_view text, int maxDepth)
+      : p_(text.data()), end_(text.data() + text.size()), maxDepth_(std::min(maxDepth, kMaxDepth)) {}
   // A reader that gave up leaves its partial elements behind.
   ~QuickReader() {
     for (auto& items : Scratch()) items.clear();
@@ -81,7 +83,7 @@ class QuickReader {
   }
 
   bool Object(Json& out, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > maxDepth_) return false;
     ++p_;  // '{'
     out = Json::object();
     auto& members = out.get_ref<Json::object_t&>();
@@ -117,7 +119,7 @@ class QuickReader {
   }
 
   bool Array(Json& out, int depth) {
-    if (depth > kMaxDepth) return false;
+    if (depth > maxDepth_) return false;
     ++p_;  // '['
     out = Json::array();
     SkipSpace();
@@ -386,6 +388,7 @@ class QuickReader {
 
   const char* p_;
   const char* end_;
+  int maxDepth_;
 };
 
 void Release(Json& j, int depth) {
@@ -409,7 +412,9 @@ void ReleaseJson(nlohmann::json& doc) {
   doc = nullptr;
 }
 
-bool ParseJsonQuickly(std::string_view text, nlohmann::json& out) { return QuickReader(text).Document(out); }
+bool ParseJsonQuickly(std::string_view text, nlohmann::json& out, int maxDepth) {
+  return QuickReader(text, maxDepth).Document(out);
+}
 
 nlohmann::json ParseJson(std::string_view text) {
   Json out;

@@ -24,8 +24,9 @@ nlohmann::json ParseJsonOrDiscard(std::string_view text);
 // need none.
 void ReleaseJson(nlohmann::json& doc);
 
-// Only the quick reader: false, with `out` unspecified, where it gives up.
-// For tests and benchmarks that want to tell the two paths apart.
-bool ParseJsonQuickly(std::string_view text, nlohmann::json& out);
+// Only the quick reader: false, with `out` unspecified, where it gives up,
+// which includes brackets nesting deeper than `maxDepth` (at most 200). For
+// readers with a depth limit of their own, and for tests.
+bool ParseJsonQuickly(std::string_view text, nlohmann::json& out, int maxDepth = 200);
 
 }  // namespace engine

@@ -324,16 +324,20 @@ Template::~Template() = default;
 
 std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& fileName,
                                           const std::string& resourcePath, LoadErrors& errors) {
-  if (!NestingWithinLimit(text)) {
-    errors.Add(fileName, "", fmt::format("nested deeper than this loader accepts ({} levels of objects)", kMaxDepth));
-    return nullptr;
-  }
   Json doc;
-  try {
-    doc = ParseJson(text);
-  } catch (const Json::exception& e) {
-    errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
-    return nullptr;
+  // The quick reader stops at the loader's depth itself; only text it gives
+  // up on is scanned for depth before nlohmann's parser reads it.
+  if (!ParseJsonQuickly(text, doc, kMaxBracketDepth)) {
+    if (!NestingWithinLimit(text)) {
+      errors.Add(fileName, "", fmt::format("nested deeper than this loader accepts ({} levels of objects)", kMaxDepth));
+      return nullptr;
+    }
+    try {
+      doc = Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+      errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
+      return nullptr;
+    }
   }
   auto built = Build(doc, fileName, resourcePath, errors);
   ReleaseJson(doc);
@@ -409,7 +413,7 @@ void Template::RegisterLoader() {
       });
 }
 
-bool Template::NestingWithinLimit(std::string_view text) { return NestingWithin(text, 2 * kMaxDepth + 16); }
+bool Template::NestingWithinLimit(std::string_view text) { return NestingWithin(text, kMaxBracketDepth); }
 
 uint64_t Template::IdOf(const GameObject& prototype) const {
   auto it = ids_.find(&prototype);

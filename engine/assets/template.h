@@ -83,6 +83,9 @@ class Template : public std::enable_shared_from_this<Template> {
   // keeps a hostile file from costing gigabytes to read.
   static constexpr size_t kMaxNameLength = 1000;
   static constexpr size_t kMaxObjects = 200000;
+  // The bracket depth of the raw text the loader accepts (each object takes
+  // two levels: itself and its list of children).
+  static constexpr int kMaxBracketDepth = 2 * kMaxDepth + 16;
   // Whether the raw text's brackets stay within what the loader accepts.
   static bool NestingWithinLimit(std::string_view text);
 

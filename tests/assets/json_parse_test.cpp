@@ -130,6 +130,17 @@ TEST(JsonParse, WhatTheQuickReaderLeavesIsStillRead) {
   EXPECT_TRUE(SameDocument(ParseJsonOrDiscard(deep), Json::parse(deep)));
 }
 
+TEST(JsonParse, TheQuickReaderStopsAtTheDepthItIsGiven) {
+  // Three levels of brackets; those inside a string do not count.
+  const std::string text = R"({"a": [{"b": "[[[[{{{{"}]})";
+  Json out;
+  EXPECT_TRUE(ParseJsonQuickly(text, out, 3));
+  EXPECT_TRUE(SameDocument(out, Json::parse(text)));
+  EXPECT_FALSE(ParseJsonQuickly(text, out, 2));
+  EXPECT_TRUE(ParseJsonQuickly("[]", out, 1));
+  EXPECT_FALSE(ParseJsonQuickly("[[]]", out, 1));
+}
+
 // Every content file the game ships is read by the quick path, into the
 // document nlohmann would have built.
 TEST(JsonParse, EveryShippedFileIsReadQuicklyAndTheSame) {
