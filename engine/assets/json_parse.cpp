@@ -102,20 +102,25 @@ class QuickReader {
       ++p_;
       SkipSpace();
       // A repeated key keeps the last value, as nlohmann's parser does.
-      auto [at, added] = members.try_emplace(key);
-      (void)added;
-      if (!Value(at->second, depth)) return false;
-      SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        SkipSpace();
-        continue;
-      }
-      if (*p_ != '}') return false;
-      ++p_;
-      return true;
+      if (!Value(members.try_emplace(key).first->second, depth)) return false;
+      const Next next = AfterItem('}');
+      if (next != Next::More) return next == Next::Closed;
     }
+  }
+
+  enum class Next { More, Closed, Fault };
+  // After a member or an element: a comma and more to come, or the closing bracket.
+  Next AfterItem(char close) {
+    SkipSpace();
+    if (p_ == end_) return Next::Fault;
+    if (*p_ == ',') {
+      ++p_;
+      SkipSpace();
+      return Next::More;
+    }
+    if (*p_ != close) return Next::Fault;
+    ++p_;
+    return Next::Closed;
   }
 
   bool Array(Json& out, int depth) {
@@ -134,15 +139,9 @@ class QuickReader {
     for (;;) {
       items.emplace_back();
       if (!Value(items.back(), depth)) return false;
-      SkipSpace();
-      if (p_ == end_) return false;
-      if (*p_ == ',') {
-        ++p_;
-        SkipSpace();
-        continue;
-      }
-      if (*p_ != ']') return false;
-      ++p_;
+      const Next next = AfterItem(']');
+      if (next == Next::More) continue;
+      if (next == Next::Fault) return false;
       auto& elements = out.get_ref<Json::array_t&>();
       elements.reserve(items.size() - first);
       for (size_t i = first; i < items.size(); ++i) elements.push_back(std::move(items[i]));
