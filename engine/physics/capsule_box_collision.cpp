@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btBoxShape.h>
 #include <BulletCollision/CollisionShapes/btCapsuleShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 
 #include <algorithm>
@@ -217,14 +218,22 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
   if (!manifold_) return;
   const btCollisionObjectWrapper* capsuleWrap = boxFirst_ ? body1 : body0;
   const btCollisionObjectWrapper* boxWrap = boxFirst_ ? body0 : body1;
-  const auto* capsule = static_cast<const btCapsuleShape*>(capsuleWrap->getCollisionShape());
+  const btCollisionShape* round = capsuleWrap->getCollisionShape();
   const auto* box = static_cast<const btBoxShape*>(boxWrap->getCollisionShape());
   const btTransform& boxPose = boxWrap->getWorldTransform();
 
-  // The capsule's segment in the box's frame. Its radius is all of its
-  // margin; the box's margin lies inside its extents.
+  // The capsule's segment in the box's frame (a sphere's has no length). Its
+  // radius is all of its margin; the box's margin lies inside its extents.
   const btTransform inBox = boxPose.inverseTimes(capsuleWrap->getWorldTransform());
-  const btVector3 half = inBox.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+  btVector3 half(0, 0, 0);
+  btScalar radius;
+  if (round->getShapeType() == CAPSULE_SHAPE_PROXYTYPE) {
+    const auto* capsule = static_cast<const btCapsuleShape*>(round);
+    half = inBox.getBasis().getColumn(capsule->getUpAxis()) * capsule->getHalfHeight();
+    radius = capsule->getRadius();
+  } else {
+    radius = static_cast<const btSphereShape*>(round)->getRadius();
+  }
   const btVector3 a = inBox.getOrigin() + half;
   const btVector3 d = half * btScalar(-2);
   // Within the manifold's reach, contacts come before the surfaces touch, as
@@ -232,7 +241,7 @@ void CapsuleBoxCollision::processCollision(const btCollisionObjectWrapper* body0
   const btScalar threshold = manifold_->getContactBreakingThreshold() + result->m_closestPointDistanceThreshold;
 
   BoxContacts contacts;
-  SegmentAgainstBox(a, d, box->getHalfExtentsWithMargin(), capsule->getRadius(), threshold, contacts);
+  SegmentAgainstBox(a, d, box->getHalfExtentsWithMargin(), radius, threshold, contacts);
 
   // The manifold's second body is the box: normals out of it, points on it.
   result->setPersistentManifold(manifold_);
@@ -263,8 +272,10 @@ void CapsuleBoxCollision::Register(btCollisionDispatcher& dispatcher) {
     f.m_swapped = true;
     return f;
   }();
-  dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleFirst);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxFirst);
+  for (int round : {CAPSULE_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE}) {
+    dispatcher.registerCollisionCreateFunc(round, BOX_SHAPE_PROXYTYPE, &capsuleFirst);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, round, &boxFirst);
+  }
 }
 
 }  // namespace engine::physics_detail

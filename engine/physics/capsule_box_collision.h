@@ -7,6 +7,10 @@
 // each end of the part of it over the face at once, so it rests level from
 // its first step rather than rocking until the manifold has gathered points.
 //
+// A sphere is taken as a capsule of no length: Bullet leaves sphere-box
+// pairs to GJK too (its own sphere-box algorithm is switched off as unsound),
+// and loose spheres resting on the track are the next commonest pair.
+//
 // Capsules along any axis and either order of the pair, also as children of
 // compound shapes (the compound algorithms dispatch their children through
 // the dispatcher). Only contact generation is replaced; closest-point queries
@@ -21,7 +25,7 @@ namespace engine::physics_detail {
 
 class CapsuleBoxCollision final : public btActivatingCollisionAlgorithm {
  public:
-  // `boxFirst`: body0 is the box, body1 the capsule.
+  // `boxFirst`: body0 is the box, body1 the capsule or sphere.
   CapsuleBoxCollision(const btCollisionAlgorithmConstructionInfo& info, const btCollisionObjectWrapper* body0,
                       const btCollisionObjectWrapper* body1, bool boxFirst);
   ~CapsuleBoxCollision() override;
@@ -40,7 +44,8 @@ class CapsuleBoxCollision final : public btActivatingCollisionAlgorithm {
                                                    const btCollisionObjectWrapper* body1) override;
   };
 
-  // Makes `dispatcher` use this algorithm for capsule-box contacts, both ways round.
+  // Makes `dispatcher` use this algorithm for capsule-box and sphere-box
+  // contacts, both ways round.
   static void Register(btCollisionDispatcher& dispatcher);
 
  private:

@@ -32,12 +32,15 @@ void DefinePhysicsLayers() {
   // The animated body is an invisible walker: the player's weapon, its tip,
   // the player and every ragdoll meet the ragdoll, never the body under it.
   for (std::string_view other : {layers::kWeapon, layers::kPlayer, layers::kRagdoll}) ignore(layers::kEnemy, other);
-  // The sphere that waits for the player need not hear about other enemies,
-  // their limbs, the floor, the weapon sweeping through it or the obstacles
-  // around it (a glass pane would take the sphere's body for a blow).
-  for (std::string_view other :
-       {layers::kRagdoll, layers::kEnemy, layers::kEnemyTrigger, layers::kGround, layers::kWeapon, layers::kObstacle})
-    ignore(layers::kEnemyTrigger, other);
+  // The sphere that waits for the player meets the player and nothing else:
+  // not other enemies, their limbs, the floor, the weapon sweeping through it
+  // or the obstacles around it (a glass pane would take the sphere's body for
+  // a blow), nor the track's parts and walls. Eight metres across, it
+  // overlapped dozens of those in every step, each tested anew.
+  const int enemyTrigger = engine::Layers::NameToLayer(layers::kEnemyTrigger);
+  const int player = engine::Layers::NameToLayer(layers::kPlayer);
+  for (int slot = 0; slot < 32; ++slot)
+    if (slot != player) table.SetIgnore(enemyTrigger, slot);
   ignore(layers::kDebris, layers::kDebris);
   engine::LayerCollisionTable::SetDefault(table);
 }

@@ -11,7 +11,9 @@
 //    11 | Enemy        | Weapon, Player, Ragdoll
 //    12 | Ragdoll      |
 //    13 | Ground       |
-//    14 | EnemyTrigger | Ragdoll, Enemy, EnemyTrigger, Ground, Weapon
+//    14 | EnemyTrigger | every layer but Player
+//    15 | ThrowHidden  |
+//    16 | Debris       | Debris
 //
 // The slots are fixed: content and saved templates may name a layer by number.
 namespace game {

@@ -1,6 +1,6 @@
-// Capsule-box contacts: the pair's own algorithm, driven through a Bullet
-// dispatcher it is registered with, against contacts worked out by hand; and
-// capsules resting on boxes in the engine's world.
+// Capsule-box and sphere-box contacts: the pair's own algorithm, driven
+// through a Bullet dispatcher it is registered with, against contacts worked
+// out by hand; and capsules resting on boxes in the engine's world.
 #include "engine/physics/capsule_box_collision.h"
 #include "physics_fixture.h"
 
@@ -26,7 +26,7 @@ constexpr float kHalfHeight = 0.5f;  // of the segment
 const float kDiagonal = 1.0f / std::sqrt(2.0f);
 const float kCube = 1.0f / std::sqrt(3.0f);
 
-std::unique_ptr<btCapsuleShape> Capsule(int axis) {
+std::unique_ptr<btCollisionShape> Capsule(int axis) {
   if (axis == 0) return std::make_unique<btCapsuleShapeX>(kRadius, 2 * kHalfHeight);
   if (axis == 2) return std::make_unique<btCapsuleShapeZ>(kRadius, 2 * kHalfHeight);
   return std::make_unique<btCapsuleShape>(kRadius, 2 * kHalfHeight);
@@ -162,10 +162,11 @@ class Dispatch {
   btCollisionAlgorithm* algorithm_ = nullptr;
 };
 
-// The box and a capsule of the case's axis, `shape` standing for the capsule
-// (itself or a compound holding it).
+// The box and a capsule of the case's axis (or another round shape), the
+// object's shape standing for it (itself or a compound holding it).
 struct Scene {
-  explicit Scene(int axis) : capsuleShape(Capsule(axis)) {
+  explicit Scene(int axis) : Scene(Capsule(axis)) {}
+  explicit Scene(std::unique_ptr<btCollisionShape> round) : capsuleShape(std::move(round)) {
     boxShape.setMargin(0.04f);  // as the engine gives a box this size
     box.setCollisionShape(&boxShape);
     box.setWorldTransform(kBoxPose);
@@ -181,7 +182,7 @@ struct Scene {
 
   btBoxShape boxShape{kHalf};
   btCollisionObject box;
-  std::unique_ptr<btCapsuleShape> capsuleShape;
+  std::unique_ptr<btCollisionShape> capsuleShape;
   btCollisionObject capsule;
 };
 
@@ -218,6 +219,38 @@ TEST(CapsuleBoxCollision, EveryPoseGivesTheHandWorkedContactsInEitherOrder) {
   // The "within" and "beyond" cases mean what they say only for this threshold.
   EXPECT_GT(dispatch.threshold, 0.005f);
   EXPECT_LT(dispatch.threshold, 0.05f);
+}
+
+// A sphere meets the box as a capsule of no length would: one contact, at the
+// face, edge or corner it is nearest, or pushed out through the nearest face
+// when its centre is inside.
+TEST(CapsuleBoxCollision, ASphereGetsTheContactOfACapsuleOfNoLength) {
+  struct SphereCase {
+    const char* name;
+    btVector3 centre;  // in the box's frame
+    std::vector<Expected> contacts;
+  };
+  const btVector3 corner(1, 0.5f, 0.75f), outOfCorner(kCube, kCube, kCube);
+  const std::vector<SphereCase> cases = {
+      {"OnTheTopFace", {0.3f, 0.5f + kRadius - kSink, 0.1f}, {{{0.3f, 0.5f, 0.1f}, kUp, -kSink}}},
+      {"JustAboveWithinTheThreshold", {0.3f, 0.5f + kRadius + 0.005f, 0.1f}, {{{0.3f, 0.5f, 0.1f}, kUp, 0.005f}}},
+      {"BeyondTheThreshold", {0.3f, 0.5f + kRadius + 0.05f, 0.1f}, {}},
+      {"OnAnEdge", {1 + kEdgeOffset, 0.5f + kEdgeOffset, 0}, {{{1, 0.5f, 0}, {kDiagonal, kDiagonal, 0}, -kSink}}},
+      {"OnACorner", corner + outOfCorner * (kRadius - kSink), {{corner, outOfCorner, -kSink}}},
+      {"CentreInsideUnderTheTopFace", {0.1f, 0.35f, 0}, {{{0.1f, 0.5f, 0}, kUp, -0.15f - kRadius}}},
+  };
+  Dispatch dispatch;
+  for (const SphereCase& c : cases) {
+    Scene scene(std::make_unique<btSphereShape>(kRadius));
+    for (bool boxFirst : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (boxFirst ? ", box first" : ", sphere first"));
+      const btTransform pose = kBoxPose * btTransform(btQuaternion::getIdentity(), c.centre);
+      const std::vector<Expected> found = scene.Collide(dispatch, pose, boxFirst);
+      EXPECT_TRUE(dispatch.PickedOwnAlgorithm());
+      ExpectContacts(found, c.contacts);
+      dispatch.Forget();
+    }
+  }
 }
 
 // The manifold lasts from step to step: lifted clear, the capsule's old

@@ -45,6 +45,11 @@ TEST(GameLayers, EveryNewWorldStartsFromTheGameRulesWithoutAnyEnemy) {
       ASSERT_GE(Layers::NameToLayer(c.b), 8);
       EXPECT_EQ(physics.GetIgnoreLayerCollision(Layers::NameToLayer(c.a), Layers::NameToLayer(c.b)), c.ignored);
     }
+    // The enemy's waiting sphere meets the player's layer and no other, the
+    // built-in ones (where the track's parts and walls lie) included.
+    const int sphere = Layers::NameToLayer(layers::kEnemyTrigger), player = Layers::NameToLayer(layers::kPlayer);
+    for (int slot = 0; slot < 32; ++slot)
+      EXPECT_EQ(physics.GetIgnoreLayerCollision(sphere, slot), slot != player) << "layer slot " << slot;
     // A world's own change stays its own: the next world starts from the game's table again.
     physics.IgnoreLayerCollision(Layers::NameToLayer(layers::kRagdoll), Layers::NameToLayer(layers::kGround));
   }

@@ -30,7 +30,7 @@ constexpr const char* kScene = R"({"format": 1, "objects": [
       "startButton": 31, "victoryPanel": 32, "defeatPanel": 33, "tapFastPanel": 34, "powerUpPanel": 35,
       "canvas": 30, "deathTimer": 1, "powerUpStartDefault": 99, "enemyHealthBarActiveDefault": false}}],
    "children": [{"id": 2, "name": "MapPivot"}]},
-  {"id": 10, "name": "Player", "tag": "Player", "components": [
+  {"id": 10, "name": "Player", "tag": "Player", "layer": "Player", "components": [
     {"type": "Rigidbody", "fields": {"isKinematic": true, "useGravity": false}},
     {"type": "CapsuleCollider", "fields": {"center": [0, 0.9, 0], "radius": 0.35, "height": 1.8, "isTrigger": true}},
     {"type": "PlayerController", "fields": {
