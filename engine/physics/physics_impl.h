@@ -182,6 +182,10 @@ class DynamicsWorld final : public btDiscreteDynamicsWorld {
                 Impl* impl)
       : btDiscreteDynamicsWorld(d, b, s, c), impl_(impl) {}
   void solveConstraints(btContactSolverInfo& info) override;
+  // Bullet predicts every dynamic body's pose here, asleep or not; a level's
+  // sleeping pieces (drill-wall bricks, shards, settled debris) far outnumber
+  // its moving bodies, and a sleeping body has no velocity to predict with.
+  void predictUnconstraintMotion(btScalar timeStep) override;
   // Bullet's own sweeps know nothing of our filtering: ours make the contacts.
   void createPredictiveContacts(btScalar timeStep) override;
   void KeepSweptContact(btPersistentManifold* m) { m_predictiveManifolds.push_back(m); }

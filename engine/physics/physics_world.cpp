@@ -76,6 +76,18 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   impl_->CapSolvedSpin();
 }
 
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+  // Nothing reads a sleeping body's predicted pose: the broadphase, the sweeps
+  // and the integration all pass over bodies that are not active, and a body
+  // woken later in the step is integrated from its solved velocity.
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
+}
+
 }  // namespace physics_detail
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<physics_detail::Impl>(*this)) {}
