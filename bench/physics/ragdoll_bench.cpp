@@ -172,6 +172,7 @@ struct RawWorld {
   RawWorld() {
     // The engine layer's own narrowphase pair, so the ratio measures only the layer.
     engine::physics_detail::CapsuleBoxCollision::Register(dispatcher);
+    world.getSolverInfo().m_numIterations = engine::PhysicsWorld::kSolverIterations;
     world.setGravity(btVector3(0, -9.81f, 0));
     world.setForceUpdateAllAabbs(false);
     Add(std::make_unique<btBoxShape>(btVector3(30, 0.5f, 30)), 0, {0, -0.5f, 0});

@@ -46,6 +46,7 @@ Impl::Impl(PhysicsWorld& o) : owner(o) {
   dynamics = std::make_unique<DynamicsWorld>(&dispatcher, &broadphase, &solver, &configuration, this);
   dynamics->setGravity(btVector3(0, 0, 0));  // gravity is ours, applied with drag
   dynamics->setForceUpdateAllAabbs(false);
+  dynamics->getSolverInfo().m_numIterations = PhysicsWorld::kSolverIterations;
   dynamics->getPairCache()->setOverlapFilterCallback(&filter);
   // Bullet's motion clamp sweeps without our filters; the swept contacts made
   // before the solver (DynamicsWorld::createPredictiveContacts) do the work.

@@ -38,6 +38,9 @@ class PhysicsWorld final : public System {
   static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
   static constexpr uint32_t kAllLayers = ~0u;
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+  // Solver passes a step (Bullet's default is ten). Six hold the ragdolls'
+  // joints and piles as steady, and the solver is the step's largest cost.
+  static constexpr int kSolverIterations = 6;
 
   explicit PhysicsWorld(World& world);
   ~PhysicsWorld() override;

@@ -101,7 +101,7 @@ FIGHT = [
     # Harbour: throwers join, on every level from the second; armed enemies from the first.
     [(5, 0, 2, 0, 1), (6, 1, 2, 0, 1), (6, 1, 3, 0, 1), (6, 1, 3, 0, 1), (7, 1, 3, 1, 1)],
     # Market: crowds from spawners, armed traders.
-    [(6, 1, 2, 0, 2), (6, 0, 2, 0, 2), (6, 1, 2, 0, 2), (7, 0, 2, 1, 2), (7, 1, 3, 0, 2)],
+    [(6, 1, 2, 0, 2), (6, 1, 2, 0, 2), (6, 1, 2, 0, 2), (7, 0, 2, 1, 2), (7, 1, 3, 0, 2)],
     # Airport: robots and guards.
     [(6, 1, 3, 1, 0), (7, 0, 3, 1, 1), (7, 1, 3, 1, 1), (8, 0, 4, 2, 0), (8, 1, 4, 1, 1)],
     # Neon: armed gangs.
@@ -110,7 +110,7 @@ FIGHT = [
     [(8, 1, 4, 0, 2), (8, 1, 4, 1, 1), (8, 0, 4, 0, 2), (8, 1, 4, 0, 1), (8, 1, 5, 1, 0)],
     # Tower: everything at once, the most that shoot. One thrower a level at
     # most: two on one level knocked even the best pilot down a third of the time.
-    [(8, 1, 5, 1, 0), (8, 1, 5, 0, 1), (8, 0, 6, 0, 0), (8, 1, 6, 0, 0), (8, 1, 6, 0, 0)],
+    [(8, 1, 5, 1, 0), (8, 1, 5, 0, 1), (8, 0, 6, 0, 0), (8, 1, 5, 1, 0), (8, 1, 5, 0, 1)],
 ]
 # A level with a drill wall has no thrower, so it is hardly ever lost: placing
 # such a level again after a loss was seen to raise the game's memory by some
