@@ -9,7 +9,7 @@
 //
 // A sphere is taken as a capsule of no length: Bullet leaves sphere-box
 // pairs to GJK too (its own sphere-box algorithm is switched off as unsound),
-// and loose spheres resting on the track are the next commonest pair.
+// and a head on the track or a trigger sphere over a crate is common.
 //
 // Capsules along any axis and either order of the pair, also as children of
 // compound shapes (the compound algorithms dispatch their children through

@@ -38,8 +38,8 @@ class PhysicsWorld final : public System {
   static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
   static constexpr uint32_t kAllLayers = ~0u;
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-  // Solver passes a step (Bullet's default is ten). Six hold the ragdolls'
-  // joints and piles as steady, and the solver is the step's largest cost.
+  // Solver passes a step (Bullet's default is ten): the solver is the step's
+  // largest cost, and at six the ragdolls, joints and piles still hold.
   static constexpr int kSolverIterations = 6;
 
   explicit PhysicsWorld(World& world);
