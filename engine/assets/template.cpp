@@ -325,19 +325,10 @@ Template::~Template() = default;
 std::shared_ptr<Template> Template::Parse(std::string_view text, const std::string& fileName,
                                           const std::string& resourcePath, LoadErrors& errors) {
   Json doc;
-  // The quick reader stops at the loader's depth itself; only text it gives
-  // up on is scanned for depth before nlohmann's parser reads it.
-  if (!ParseJsonQuickly(text, doc, kMaxBracketDepth)) {
-    if (!NestingWithinLimit(text)) {
-      errors.Add(fileName, "", fmt::format("nested deeper than this loader accepts ({} levels of objects)", kMaxDepth));
-      return nullptr;
-    }
-    try {
-      doc = Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& e) {
-      errors.Add(fileName, "", fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e)));
-      return nullptr;
-    }
+  std::string why;
+  if (!ReadJson(text, doc, why)) {
+    errors.Add(fileName, "", why);
+    return nullptr;
   }
   auto built = Build(doc, fileName, resourcePath, errors);
   ReleaseJson(doc);
@@ -414,6 +405,23 @@ void Template::RegisterLoader() {
 }
 
 bool Template::NestingWithinLimit(std::string_view text) { return NestingWithin(text, kMaxBracketDepth); }
+
+bool Template::ReadJson(std::string_view text, Json& doc, std::string& why) {
+  // The quick reader stops at the loader's depth itself; only text it gives
+  // up on is scanned for depth before nlohmann's parser reads it.
+  if (ParseJsonQuickly(text, doc, kMaxBracketDepth)) return true;
+  if (!NestingWithinLimit(text)) {
+    why = fmt::format("nested deeper than this loader accepts ({} levels of objects)", kMaxDepth);
+    return false;
+  }
+  try {
+    doc = Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    why = fmt::format("bad JSON: {}", AssetFileReader::JsonMessage(e));
+    return false;
+  }
+  return true;
+}
 
 uint64_t Template::IdOf(const GameObject& prototype) const {
   auto it = ids_.find(&prototype);

@@ -88,6 +88,10 @@ class Template : public std::enable_shared_from_this<Template> {
   static constexpr int kMaxBracketDepth = 2 * kMaxDepth + 16;
   // Whether the raw text's brackets stay within what the loader accepts.
   static bool NestingWithinLimit(std::string_view text);
+  // A template file's text read as the loader reads it: false, with `why`
+  // set to the error line's text, for text nested deeper than the loader
+  // accepts or that is not JSON.
+  static bool ReadJson(std::string_view text, nlohmann::json& doc, std::string& why);
 
  private:
   Template();

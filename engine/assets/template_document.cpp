@@ -28,13 +28,9 @@ std::shared_ptr<const TemplateDocument> TemplateDocument::Read(const std::filesy
   std::ostringstream text;
   text << in.rdbuf();
   const std::string s = text.str();
-  // As the ordinary load: the quick reader stops at the loader's depth, and
-  // only text it gives up on is scanned for depth before nlohmann reads it.
-  if (!ParseJsonQuickly(s, doc->json_, Template::kMaxBracketDepth)) {
-    if (!Template::NestingWithinLimit(s)) return doc;
-    doc->json_ = nlohmann::json::parse(s.begin(), s.end(), nullptr, false);
-  }
-  doc->ok_ = !doc->json_.is_discarded();
+  // A document that fails is loaded the ordinary way, which reports why.
+  std::string why;
+  doc->ok_ = Template::ReadJson(s, doc->json_, why);
   return doc;
 }
 

@@ -35,7 +35,7 @@ void DefinePhysicsLayers() {
   // The sphere that waits for the player meets the player and nothing else:
   // not other enemies, their limbs, the floor, the weapon sweeping through it
   // or the obstacles around it (a glass pane would take the sphere's body for
-  // a blow), nor the track's parts and walls. Eight metres across, it
+  // a blow), nor the track's parts and walls. Eight metres in radius, it
   // overlapped dozens of those in every step, each tested anew.
   const int enemyTrigger = engine::Layers::NameToLayer(layers::kEnemyTrigger);
   const int player = engine::Layers::NameToLayer(layers::kPlayer);
