@@ -605,13 +605,14 @@ void Animator::SamplePose() {
       }
     }
   }
+  poseWrites_.clear();
   for (size_t b = 0; b < n; ++b) {
     if (!poseSet_[b]) continue;
     Transform* t = bindings_[b].bone.get();
     if (!t) continue;
-    if (poseSet_[b] & kPos) t->SetLocalPosition(posePos_[b]);
-    if (poseSet_[b] & kRot) t->SetLocalRotation(poseRot_[b]);
+    poseWrites_.push_back({t, posePos_[b], poseRot_[b], (poseSet_[b] & kPos) != 0, (poseSet_[b] & kRot) != 0});
   }
+  Transform::WriteLocals(poseWrites_);
 }
 
 // --- events and IK -----------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "engine/animation/humanoid_rig.h"
 #include "engine/scene/component.h"
 #include "engine/scene/field_visitor.h"
+#include "engine/scene/transform.h"
 
 #include <array>
 #include <map>
@@ -196,6 +197,7 @@ class Animator final : public Component {
   std::vector<Quat> poseRot_, layerRot_;
   std::vector<float> layerPosW_, layerRotW_;
   std::vector<uint8_t> poseSet_;
+  std::vector<Transform::LocalWrite> poseWrites_;  // kept to spare an allocation a frame
   mutable std::vector<std::pair<const AnimationClip*, float>> motionScratch_;
   std::vector<PendingEvent> pendingEvents_;
   std::array<IKGoalState, 2> ik_{};

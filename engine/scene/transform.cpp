@@ -27,10 +27,25 @@ void Transform::SetLocalScale(const Vec3& s) {
   Touch();
 }
 
+void Transform::WriteLocals(std::span<const LocalWrite> writes) {
+  for (const LocalWrite& w : writes) {
+    if (w.setPosition) w.transform->localPosition_ = w.position;
+    if (w.setRotation) w.transform->localRotation_ = Normalized(w.rotation);
+    w.transform->beingWritten_ = true;
+  }
+  // A written transform under another written one is in that one's subtree.
+  for (const LocalWrite& w : writes) {
+    bool covered = false;
+    for (const Transform* t = w.transform->parent_; t && !covered; t = t->parent_) covered = t->beingWritten_;
+    if (!covered) w.transform->Touch();
+  }
+  for (const LocalWrite& w : writes) w.transform->beingWritten_ = false;
+}
+
 Vec3 Transform::position() const {
   if (!parent_) return localPosition_;
   if (positionAt_ != version_) {
-    worldPosition_ = parent_->TransformPoint(localPosition_);
+    worldPosition_ = parent_->ToWorld()(localPosition_);
     positionAt_ = version_;
   }
   return worldPosition_;
@@ -71,39 +86,66 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   Touch();
 }
 
-Mat4 Transform::localToWorldMatrix() const {
-  const Mat4 local = Compose(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
-}
-
-Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-
-Vec3 Transform::TransformPoint(const Vec3& p) const {
-  const Vec3 local = localPosition_ + localRotation_ * (localScale_ * p);
-  return parent_ ? parent_->TransformPoint(local) : local;
-}
-
 namespace {
 Vec3 SafeDivide(const Vec3& v, const Vec3& s) {
   auto d = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
   return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
 }
+// A zero scale flattens the axis: the way back puts points at 0 on it.
+Vec3 SafeInverse(const Vec3& s) { return SafeDivide(Vec3{1.0f}, s); }
 }  // namespace
 
-Vec3 Transform::InverseTransformPoint(const Vec3& p) const {
-  const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(p) : p;
-  return SafeDivide(glm::inverse(localRotation_) * (inParent - localPosition_), localScale_);
+const Transform::Affine& Transform::ToWorld() const {
+  if (toWorldAt_ != version_) {
+    glm::mat3 local = glm::mat3_cast(localRotation_);  // columns scaled: rotation after scale
+    for (int c = 0; c < 3; ++c) local[c] *= localScale_[c];
+    if (parent_) {
+      const Affine& up = parent_->ToWorld();
+      toWorld_.linear = up.linear * local;
+      toWorld_.offset = up(localPosition_);
+    } else {
+      toWorld_.linear = local;
+      toWorld_.offset = localPosition_;
+    }
+    toWorldAt_ = version_;
+  }
+  return toWorld_;
 }
 
-Vec3 Transform::TransformVector(const Vec3& v) const {
-  const Vec3 local = localRotation_ * (localScale_ * v);
-  return parent_ ? parent_->TransformVector(local) : local;
+const Transform::Affine& Transform::ToLocal() const {
+  if (toLocalAt_ != version_) {
+    const Vec3 inverseScale = SafeInverse(localScale_);
+    glm::mat3 back = glm::mat3_cast(glm::inverse(localRotation_));  // rows scaled: unrotate, then unscale
+    for (int c = 0; c < 3; ++c) back[c] *= inverseScale;
+    if (parent_) {
+      const Affine& up = parent_->ToLocal();
+      toLocal_.linear = back * up.linear;
+      toLocal_.offset = back * (up.offset - localPosition_);
+    } else {
+      toLocal_.linear = back;
+      toLocal_.offset = back * -localPosition_;
+    }
+    toLocalAt_ = version_;
+  }
+  return toLocal_;
 }
 
-Vec3 Transform::InverseTransformVector(const Vec3& v) const {
-  const Vec3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;
-  return SafeDivide(glm::inverse(localRotation_) * inParent, localScale_);
+Mat4 Transform::localToWorldMatrix() const {
+  const Affine& m = ToWorld();
+  Mat4 out(m.linear);
+  out[3] = glm::vec4(m.offset, 1.0f);
+  return out;
 }
+
+Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+
+Vec3 Transform::TransformPoint(const Vec3& p) const { return ToWorld()(p); }
+
+Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return ToLocal()(p); }
+
+Vec3 Transform::TransformVector(const Vec3& v) const { return ToWorld().linear * v; }
+
+Vec3 Transform::InverseTransformVector(const Vec3& v) const { return ToLocal().linear * v; }
 
 void Transform::LookAt(const Vec3& worldPoint, const Vec3& up) {
   const Vec3 d = worldPoint - position();

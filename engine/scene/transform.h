@@ -4,6 +4,7 @@
 #include "engine/math/math.h"
 #include "engine/scene/component.h"
 
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,17 @@ class Transform final : public Component {
   void SetLocalScale(const Vec3& s);
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+  // Local values for many transforms at once, as an animated skeleton writes
+  // them: each changed subtree is touched once, not once per bone on the way
+  // down. A write leaves out what its flags do not set.
+  struct LocalWrite {
+    Transform* transform = nullptr;
+    Vec3 position{0.0f};
+    Quat rotation{1, 0, 0, 0};
+    bool setPosition = false, setRotation = false;
+  };
+  static void WriteLocals(std::span<const LocalWrite> writes);
 
   // --- world placement ---
   Vec3 position() const;
@@ -88,15 +100,27 @@ class Transform final : public Component {
   Quat localRotation_{1, 0, 0, 0};
   Vec3 localScale_{1.0f};
   Transform* parent_ = nullptr;
+  bool beingWritten_ = false;  // within WriteLocals only
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
   // World placement remembered for the version it was worked out at: a move of
   // this transform or an ancestor bumps the version, so a stale answer is never
-  // returned, and the sums are the same ones the uncached path does.
+  // returned.
   mutable uint64_t positionAt_ = kNotCached, rotationAt_ = kNotCached, scaleAt_ = kNotCached;
   mutable Vec3 worldPosition_{0.0f};
   mutable Quat worldRotation_{1, 0, 0, 0};
   mutable Vec3 worldScale_{1.0f};
+  // The whole map to the world and back, so a point goes through one matrix
+  // instead of a walk up the parents (deep bones are asked many times a step).
+  struct Affine {
+    glm::mat3 linear{1.0f};
+    Vec3 offset{0.0f};
+    Vec3 operator()(const Vec3& p) const { return linear * p + offset; }
+  };
+  const Affine& ToWorld() const;
+  const Affine& ToLocal() const;
+  mutable uint64_t toWorldAt_ = kNotCached, toLocalAt_ = kNotCached;
+  mutable Affine toWorld_, toLocal_;
   static constexpr uint64_t kNotCached = ~uint64_t{0};
 };
 
