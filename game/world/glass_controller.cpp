@@ -33,6 +33,9 @@ void GlassController::OnTriggerEnter(engine::Collider& other) {
   const engine::GameObject& owner = body->gameObject();
   if (!owner.CompareTag(tags::kUntagged) && !owner.CompareTag(tags::kWeapon)) return;
   broken_ = true;
+  // The pieces fly out of the pane's trigger: left on, it would be tested
+  // against every one of them in every step while they move.
+  if (engine::Collider* trigger = GetComponent<engine::Collider>()) trigger->SetEnabled(false);
   if (engine::GameObject* single = glassSingle.get()) single->SetActive(false);
   if (engine::GameObject* pieces = glassShattered.get()) pieces->SetActive(true);
   if (AudioManager* audio = AudioManager::Main()) audio->PlayOnceGlass();

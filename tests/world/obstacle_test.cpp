@@ -53,6 +53,7 @@ TEST(Glass, TheShippedPaneBreaksIntoFallingShardsWithItsBurstWhenThePoleEntersIt
   EXPECT_FALSE(WorldScene::Find(pane, "Pane")->activeSelf());
   ASSERT_TRUE(shards->activeSelf());
   EXPECT_FALSE(pane->GetComponent<game::GlassController>()) << "a broken pane never reacts again";
+  EXPECT_FALSE(pane->GetComponent<engine::Collider>()->enabled()) << "the pieces are not tested against the pane";
   engine::GameObject* top = WorldScene::Find(shards, "Shard4_5");
   ASSERT_TRUE(top);
   const float before = top->transform().position().y;
