@@ -281,7 +281,11 @@ struct Impl {
   bool JointFrames(JointRecord& j, btTransform& frameA, btTransform& frameB) const;
   void MarkJointsOf(BodyRecord* b);
   void ApplyStructure();
-  void PushTransforms();
+  // Objects moved by code push their pose to the simulation. A query pushes
+  // only what sits on the layers it asks about; the rest waits for the step.
+  static constexpr uint32_t kAllLayers = ~0u;
+  void PushTransforms(uint32_t layerMask = kAllLayers);
+  static bool MeetsLayers(const BodyRecord& b, uint32_t layerMask);
   // `sweep`: a kinematic body travels to the pose over the next step instead of jumping.
   void TeleportBody(BodyRecord& b, bool sweep = false);
   void PlaceTriggers(BodyRecord& b);

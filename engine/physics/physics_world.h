@@ -102,6 +102,8 @@ class PhysicsWorld final : public System {
   friend class Collider;
   friend class Joint;
   friend struct physics_detail::Impl;
+  // SyncTransforms for a query on these layers: what it cannot meet waits.
+  void SyncForQuery(uint32_t layerMask);
 
   World& world_;
   Vec3 gravity_{0.0f, -9.81f, 0.0f};

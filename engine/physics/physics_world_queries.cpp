@@ -10,9 +10,11 @@ namespace engine {
 using physics_detail::FromBt;
 using physics_detail::ToBt;
 
-void PhysicsWorld::SyncTransforms() {
+void PhysicsWorld::SyncTransforms() { SyncForQuery(physics_detail::Impl::kAllLayers); }
+
+void PhysicsWorld::SyncForQuery(uint32_t layerMask) {
   impl_->ApplyStructure();
-  impl_->PushTransforms();
+  impl_->PushTransforms(layerMask);
   // Bodies move in steps, where the triggers are placed before the solver;
   // moves by code place them as they happen.
   if (impl_->triggersPlacedAfterStep == impl_->stepIndex) return;
@@ -98,7 +100,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
                                                  QueryTriggerInteraction triggers) {
   std::vector<RaycastHit> out;
   if (!(maxDistance > 0.0f) || glm::length(ray.direction) < 0.5f) return out;
-  SyncTransforms();
+  SyncForQuery(layerMask);
   const float length = std::min(maxDistance, 1.0e5f);
   RayCollector cb;
   cb.all = true;
@@ -112,7 +114,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistan
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                            QueryTriggerInteraction triggers) {
   if (!(maxDistance > 0.0f) || glm::length(ray.direction) < 0.5f) return false;
-  SyncTransforms();
+  SyncForQuery(layerMask);
   const float length = std::min(maxDistance, 1.0e5f);
   RayCollector cb;
   CastRay(*impl_, ray, length, layerMask, HitsTriggers(triggers, queriesHitTriggers_), cb);

@@ -627,25 +627,34 @@ void Impl::PlaceTriggers(BodyRecord& b) {
   }
 }
 
-// Objects moved by code push their pose to the simulation.
-void Impl::PushTransforms() {
+void Impl::PushTransforms(uint32_t layerMask) {
   // Only a touched transform has a version its record has not seen.
   if (scene_changes::count == transformsPushedAt) return;
-  transformsPushedAt = scene_changes::count;
+  const bool everything = layerMask == kAllLayers;
+  if (everything) transformsPushedAt = scene_changes::count;
   for (auto& b : bodies) {
-    if (!b->inWorld) continue;
+    if (!b->inWorld || b->rb->transform().version() == b->seenVersion) continue;
+    if (!everything && !MeetsLayers(*b, layerMask)) continue;
     // Kinematic bodies moved by code sweep to their new pose; dynamic ones jump.
-    if (b->rb->transform().version() != b->seenVersion) TeleportBody(*b, true);
+    TeleportBody(*b, true);
   }
   // Colliders of their own (static ones, and triggers without a body) follow their transforms.
   for (auto& c : colliders) {
     if (!c->inWorld || c->body || c->placement == Placement::Part) continue;
     const uint64_t version = c->transform->version();
-    if (version == c->seenVersion) continue;
+    if (version == c->seenVersion || (c->info.layerBits & layerMask) == 0) continue;
     c->seenVersion = version;
     c->object->setWorldTransform(Pose(c->collider->WorldCenter(), c->collider->WorldRotation()));
     dynamics->updateSingleAabb(c->object.get());
   }
+}
+
+bool Impl::MeetsLayers(const BodyRecord& b, uint32_t layerMask) {
+  if (b.info.layerBits & layerMask) return true;
+  // Its triggers follow it and a query may ask about them.
+  for (const ColliderRecord* c : b.triggers)
+    if (LayerBit(c->layer) & layerMask) return true;
+  return false;
 }
 
 }  // namespace engine::physics_detail

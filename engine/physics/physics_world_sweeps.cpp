@@ -5,7 +5,10 @@
 // open, so the solver lets the body close that gap and no more. The sweep
 // keeps to the same filtering as every other contact: layers, ignored pairs
 // (compound children one by one), joined bodies and triggers.
+#include "engine/physics/ball_sweep.h"
 #include "engine/physics/physics_impl.h"
+
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 
 namespace engine::physics_detail {
 namespace {
@@ -57,6 +60,56 @@ class SweepFilter final : public btCollisionWorld::ConvexResultCallback {
   btVector3 motion_;
 };
 
+// Walks what the broadphase finds along the path. Boxes, spheres and
+// capsules are met directly (ball_sweep.h); any other shape goes through
+// Bullet's own cast, as its convexSweepTest would.
+class BallPath final : public btBroadphaseRayCallback {
+ public:
+  BallPath(const btCollisionWorld& world, SweepFilter& filter, const btSphereShape& ball, const btTransform& from,
+           const btTransform& to, btScalar reach, btScalar allowedPenetration)
+      : world_(world), filter_(filter), ball_(ball), from_(from), to_(to), reach_(reach),
+        allowedPenetration_(allowedPenetration) {
+    const btVector3 motion = to.getOrigin() - from.getOrigin();
+    const btVector3 dir = motion.fuzzyZero() ? btVector3(0, 0, 0) : motion.normalized();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(motion);
+    length_ = m_lambda_max;
+  }
+
+  bool process(const btBroadphaseProxy* proxy) override {
+    if (filter_.m_closestHitFraction == 0) return false;
+    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+    if (!filter_.needsCollision(object->getBroadphaseHandle())) return true;
+    const btVector3 motion = to_.getOrigin() - from_.getOrigin();
+    bool met = false;
+    BallSweepHit hit;
+    if (SweepBall(*object->getCollisionShape(), object->getWorldTransform(), from_.getOrigin(), motion, reach_, met,
+                  hit)) {
+      if (!met || hit.fraction >= filter_.m_closestHitFraction) return true;
+      btCollisionWorld::LocalShapeInfo part{-1, hit.child};
+      btCollisionWorld::LocalConvexResult result(object, hit.child >= 0 ? &part : nullptr, hit.normal,
+                                                 from_.getOrigin() + motion * hit.fraction, hit.fraction);
+      filter_.addSingleResult(result, true);
+    } else {
+      world_.objectQuerySingle(&ball_, from_, to_, object, object->getCollisionShape(), object->getWorldTransform(),
+                               filter_, allowedPenetration_);
+    }
+    // Nothing beyond the nearest touch can matter.
+    m_lambda_max = length_ * filter_.m_closestHitFraction;
+    return true;
+  }
+
+ private:
+  const btCollisionWorld& world_;
+  SweepFilter& filter_;
+  const btSphereShape& ball_;
+  btTransform from_, to_;
+  btScalar reach_, allowedPenetration_, length_ = 0;
+};
+
 }  // namespace
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
@@ -79,7 +132,12 @@ void Impl::SweepFastBodies(float dt) {
     to.setOrigin(from.getOrigin() + motion);
     const btSphereShape ball(radius);
     SweepFilter sweep(*this, b, motion);
-    dynamics->convexSweepTest(&ball, from, to, sweep);
+    // Bullet's cast reports a touch once the ball is in by the allowed
+    // penetration; the direct one matches that with a smaller ball.
+    const btScalar allowed = dynamics->getDispatchInfo().m_allowedCcdPenetration;
+    BallPath path(*dynamics, sweep, ball, from, to, radius - allowed, allowed);
+    const btVector3 reachBox(radius, radius, radius);
+    dynamics->getBroadphase()->rayTest(from.getOrigin(), to.getOrigin(), path, -reachBox, reachBox);
     if (!sweep.hitObject) continue;
 
     // The contact sits where the ball's centre meets the surface, the gap

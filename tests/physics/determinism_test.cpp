@@ -75,7 +75,7 @@ TEST(PhysicsDeterminism, TheSameRunGivesTheSameStateHash) {
   // Pinned for Bullet 3.24 on x86-64 (the same with and without sanitizers). A
   // change here means the simulation changed: make sure that was meant, then
   // take the new value from the test's "state_hash" property.
-  EXPECT_EQ(first, 11951223006718818686ull);
+  EXPECT_EQ(first, 15361448074569806020ull);
 #endif
   // Something must have happened: a scene frozen in place would pass trivially.
   EXPECT_NE(first, 0u);
