@@ -11,6 +11,7 @@ namespace {
 class QuerySyncTest : public PhysicsTest {};
 
 constexpr uint32_t kObstacleMask = 1u << 9;
+constexpr uint32_t kGroundMask = 1u << 13;
 
 struct Change {
   const char* name;
@@ -30,6 +31,17 @@ TEST_F(QuerySyncTest, EachChangeBetweenTwoRaysIsSeenByTheSecond) {
       {"deactivated", [](GameObject& w) { w.SetActive(false); }, -1.0f},
       {"destroyed at once", [](GameObject& w) { w.world().DestroyImmediate(&w); }, -1.0f},
       {"given a body that sleeps", [](GameObject& w) { w.AddComponent<Rigidbody>()->Sleep(); }, 4.5f},
+      // A ray on other layers leaves the move for later; it must not be lost.
+      {"moved, with a ray on another layer between", [](GameObject& w) {
+         w.transform().SetPosition({0, 0, 8});
+         Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kGroundMask);
+       }, 7.5f},
+      {"given a kinematic body, then moved, with rays on another layer between", [](GameObject& w) {
+         w.AddComponent<Rigidbody>()->SetIsKinematic(true);
+         Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kGroundMask);
+         w.transform().SetPosition({0, 0, 8});
+         Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100.0f, kGroundMask);
+       }, 7.5f},
   };
   for (const Change& change : changes) {
     SCOPED_TRACE(change.name);
