@@ -134,20 +134,14 @@ Pilot::Pilot(uint64_t seed, float skill)
       hand_(seed * 6271u + 29u) {}
 
 std::vector<Pilot::Shown> Pilot::ReadScreen(engine::World& world) {
-  const engine::CanvasSystem* canvas = world.FindSystem<engine::CanvasSystem>();
   std::vector<Shown> shown;
-  std::vector<engine::Vec2> centres;
   for (engine::Button* b : world.FindObjectsOfType<engine::Button>()) {
     if (!b->IsInteractable()) continue;
     Shown s;
     s.button = b;
     s.reading = ReadButton(*b);
     shown.push_back(std::move(s));
-    centres.push_back(Centre(*b));
   }
-  // What a finger at its middle would press: a button under a backdrop is seen, not reached.
-  const std::vector<engine::Button*> under = canvas ? canvas->ButtonsAt(centres) : std::vector<engine::Button*>{};
-  for (size_t i = 0; i < shown.size(); ++i) shown[i].reachable = !canvas || under[i] == shown[i].button;
   // A close button on a panel of offers is the way to decline them.
   for (Shown& s : shown) {
     if (s.reading.role != ButtonRole::Close) continue;
@@ -157,6 +151,16 @@ std::vector<Pilot::Shown> Pilot::ReadScreen(engine::World& world) {
     if (onOffer) s.reading.role = ButtonRole::DeclineOffer;
   }
   return shown;
+}
+
+void Pilot::FindReachable(engine::World& world, std::vector<Shown>& shown) {
+  const engine::CanvasSystem* canvas = world.FindSystem<engine::CanvasSystem>();
+  std::vector<engine::Vec2> centres;
+  centres.reserve(shown.size());
+  for (const Shown& s : shown) centres.push_back(Centre(*s.button));
+  // What a finger at its middle would press: a button under a backdrop is seen, not reached.
+  const std::vector<engine::Button*> under = canvas ? canvas->ButtonsAt(centres) : std::vector<engine::Button*>{};
+  for (size_t i = 0; i < shown.size(); ++i) shown[i].reachable = !canvas || under[i] == shown[i].button;
 }
 
 void Pilot::TapAt(engine::Input& input, engine::Vec2 at) {
@@ -210,7 +214,7 @@ const Pilot::Shown* Pilot::Pick(const std::vector<const Shown*>& from) {
 }
 
 bool Pilot::AnswerButtons(engine::World& world, engine::Input& input, float frameSeconds) {
-  const std::vector<Shown> shown = ReadScreen(world);
+  std::vector<Shown> shown = ReadScreen(world);
   const Screen screen = Classify(shown);
   if (screen != screen_) {
     screen_ = screen;
@@ -231,6 +235,7 @@ bool Pilot::AnswerButtons(engine::World& world, engine::Input& input, float fram
   PlayerController* player = PlayerController::Main();
   paused_ = world.time().timeScale() <= 0.0f;
   const bool running = player && player->running && !PlayerController::isDead && !paused_;
+  FindReachable(world, shown);
   const Shown* pick = Choose(screen, shown, running);
   if (!pick) return known;
   Tap(input, *pick);

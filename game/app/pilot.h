@@ -58,10 +58,13 @@ class Pilot {
   struct Shown {
     engine::Button* button = nullptr;
     ButtonReading reading;
-    bool reachable = false;
+    bool reachable = false;  // worked out by FindReachable only
   };
   // Every button on show, read.
   static std::vector<Shown> ReadScreen(engine::World& world);
+  // Which of them a tap at its middle lands on: asked of the canvas only when
+  // the pilot is about to choose, as that is the dear part of reading.
+  static void FindReachable(engine::World& world, std::vector<Shown>& shown);
 
  private:
   void Tap(engine::Input& input, const Shown& shown);
