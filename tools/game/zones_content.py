@@ -88,7 +88,10 @@ ZONES = [
          buildings=("#3a4458ff", "#58607aff", 9.0, 9), pavement="#3c404cff",
          rooms=("BigRooms", 2, 16), fill=["basic", "runner"],
          gaps=["GlassPane", "ButtonWall", "SpringPad"], fronts=["BreakableWall", "Spikes", "Crate"], traffic=True,
-         extend=True, drill=3, plates=True, glass=True),
+         extend=True, drill=3, plates=True, glass=True,
+         # The last zone's thrower waits closer to the start: less run-up to
+         # see it coming, as on the last level of the first zone.
+         thrower_at=(22.5, -0.4)),
 ]
 
 # How many of a level's enemies fight back, by zone (from the second) and
@@ -206,7 +209,7 @@ def _enemies(zone, fight, fifth):
         kind = kinds[i] or fill[i % len(fill)]
         x = X_LINE[i % len(X_LINE)]
         if kind == "thrower":
-            z, x = FIRST_THROWER_AT if i == 0 else THROWER_AT
+            z, x = FIRST_THROWER_AT if i == 0 else zone.get("thrower_at", THROWER_AT)
         enemies.append((z, x, kind, "Target"))
         z += ENEMY_STEP
     last = enemies[-1][0]
