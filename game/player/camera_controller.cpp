@@ -1,5 +1,6 @@
 #include "game/player/camera_controller.h"
 
+#include "engine/animation/animation_system.h"
 #include "engine/log/log.h"
 #include "engine/render/camera.h"
 #include "engine/scene/tags.h"
@@ -20,7 +21,12 @@ const PlayCounter kEnemyTooClose{"camera.enemyTooClose"};
 constexpr float kTooCloseMetres = 1.0f;
 }  // namespace
 
-void CameraController::Start() { SetCameraMode(CameraMode::TPS); }
+void CameraController::Start() {
+  SetCameraMode(CameraMode::TPS);
+  // Animation far from what the player sees may run at half rate.
+  if (engine::Camera* camera = engine::Camera::main(world()))
+    world().GetSystem<engine::AnimationSystem>().SetViewpoint(&camera->transform());
+}
 
 void CameraController::VisitFields(engine::FieldVisitor& v) {
   v.Field("fpsPivot", fpsPivot);
