@@ -90,7 +90,8 @@ ZONES = [
          gaps=["GlassPane", "ButtonWall", "SpringPad"], fronts=["BreakableWall", "Spikes", "Crate"], traffic=True,
          extend=True, drill=3, plates=True, glass=True,
          # The last zone's thrower waits closer to the start: less run-up to
-         # see it coming, as on the last level of the first zone.
+         # see it coming, as on the last level of the first zone. Not before
+         # the kingpin, where that felled even the best pilot.
          thrower_at=(22.5, -0.4)),
 ]
 
@@ -209,7 +210,7 @@ def _enemies(zone, fight, fifth):
         kind = kinds[i] or fill[i % len(fill)]
         x = X_LINE[i % len(X_LINE)]
         if kind == "thrower":
-            z, x = FIRST_THROWER_AT if i == 0 else zone.get("thrower_at", THROWER_AT)
+            z, x = FIRST_THROWER_AT if i == 0 else (THROWER_AT if fifth else zone.get("thrower_at", THROWER_AT))
         enemies.append((z, x, kind, "Target"))
         z += ENEMY_STEP
     last = enemies[-1][0]
