@@ -143,7 +143,7 @@ bool SweepBox(const btVector3& p, const btVector3& d, const btVector3& h, btScal
   btVector3 corner;
   for (int i = 0; i < 3; ++i) corner[i] = at[i] < 0 ? -h[i] : h[i];
   btScalar best = 2;
-  btVector3 edgeA, edgeB;
+  btVector3 edgeA = corner, edgeB = corner;
   for (int axis = 0; axis < 3; ++axis) {
     if (outside == 2 && axis != freeAxis) continue;
     btVector3 a = corner, b = corner;
