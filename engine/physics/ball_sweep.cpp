@@ -159,29 +159,6 @@ bool SweepBox(const btVector3& p, const btVector3& d, const btVector3& h, btScal
   return true;
 }
 
-bool SweepLocal(const btCollisionShape& shape, const btVector3& p, const btVector3& d, btScalar reach,
-                LocalHit& hit) {
-  switch (shape.getShapeType()) {
-    case BOX_SHAPE_PROXYTYPE: {
-      const auto& box = static_cast<const btBoxShape&>(shape);
-      return SweepBox(p, d, box.getHalfExtentsWithMargin(), reach, hit);
-    }
-    case SPHERE_SHAPE_PROXYTYPE: {
-      const auto& ball = static_cast<const btSphereShape&>(shape);
-      const btVector3 o(0, 0, 0);
-      return SweepRounded(p, d, o, o, ball.getRadius() + reach, hit);
-    }
-    case CAPSULE_SHAPE_PROXYTYPE: {
-      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
-      btVector3 top(0, 0, 0);
-      top[capsule.getUpAxis()] = capsule.getHalfHeight();
-      return SweepRounded(p, d, -top, top, capsule.getRadius() + reach, hit);
-    }
-    default:
-      return false;
-  }
-}
-
 }  // namespace
 
 bool SweepBall(const btCollisionShape& shape, const btTransform& pose, const btVector3& from, const btVector3& motion,
@@ -207,18 +184,31 @@ bool SweepBall(const btCollisionShape& shape, const btTransform& pose, const btV
   const btMatrix3x3& basis = pose.getBasis();
   const btVector3 p = pose.invXform(from);
   const btVector3 d = motion * basis;  // the transpose: into the shape's frame
+  const btScalar r = std::max(btScalar(0), reach);
   LocalHit local;
+  bool touched = false;
   switch (shape.getShapeType()) {
     case BOX_SHAPE_PROXYTYPE:
-    case SPHERE_SHAPE_PROXYTYPE:
-    case CAPSULE_SHAPE_PROXYTYPE:
+      touched = SweepBox(p, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), r, local);
       break;
+    case SPHERE_SHAPE_PROXYTYPE: {
+      const btVector3 o(0, 0, 0);
+      touched = SweepRounded(p, d, o, o, static_cast<const btSphereShape&>(shape).getRadius() + r, local);
+      break;
+    }
+    case CAPSULE_SHAPE_PROXYTYPE: {
+      const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+      btVector3 top(0, 0, 0);
+      top[capsule.getUpAxis()] = capsule.getHalfHeight();
+      touched = SweepRounded(p, d, -top, top, capsule.getRadius() + r, local);
+      break;
+    }
     case EMPTY_SHAPE_PROXYTYPE:
       return true;
     default:
       return false;
   }
-  if (!SweepLocal(shape, p, d, std::max(btScalar(0), reach), local)) return true;
+  if (!touched) return true;
   met = true;
   hit.fraction = local.t;
   hit.normal = basis * local.normal;

@@ -67,15 +67,14 @@ class BallPath final : public btBroadphaseRayCallback {
  public:
   BallPath(const btCollisionWorld& world, SweepFilter& filter, const btSphereShape& ball, const btTransform& from,
            const btTransform& to, btScalar reach, btScalar allowedPenetration)
-      : world_(world), filter_(filter), ball_(ball), from_(from), to_(to), reach_(reach),
-        allowedPenetration_(allowedPenetration) {
-    const btVector3 motion = to.getOrigin() - from.getOrigin();
-    const btVector3 dir = motion.fuzzyZero() ? btVector3(0, 0, 0) : motion.normalized();
+      : world_(world), filter_(filter), ball_(ball), from_(from), to_(to),
+        motion_(to.getOrigin() - from.getOrigin()), reach_(reach), allowedPenetration_(allowedPenetration) {
+    const btVector3 dir = motion_.fuzzyZero() ? btVector3(0, 0, 0) : motion_.normalized();
     for (int i = 0; i < 3; ++i) {
       m_rayDirectionInverse[i] = dir[i] == 0 ? btScalar(BT_LARGE_FLOAT) : 1 / dir[i];
       m_signs[i] = m_rayDirectionInverse[i] < 0;
     }
-    m_lambda_max = dir.dot(motion);
+    m_lambda_max = dir.dot(motion_);
     length_ = m_lambda_max;
   }
 
@@ -83,15 +82,14 @@ class BallPath final : public btBroadphaseRayCallback {
     if (filter_.m_closestHitFraction == 0) return false;
     auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!filter_.needsCollision(object->getBroadphaseHandle())) return true;
-    const btVector3 motion = to_.getOrigin() - from_.getOrigin();
     bool met = false;
     BallSweepHit hit;
-    if (SweepBall(*object->getCollisionShape(), object->getWorldTransform(), from_.getOrigin(), motion, reach_, met,
+    if (SweepBall(*object->getCollisionShape(), object->getWorldTransform(), from_.getOrigin(), motion_, reach_, met,
                   hit)) {
       if (!met || hit.fraction >= filter_.m_closestHitFraction) return true;
       btCollisionWorld::LocalShapeInfo part{-1, hit.child};
       btCollisionWorld::LocalConvexResult result(object, hit.child >= 0 ? &part : nullptr, hit.normal,
-                                                 from_.getOrigin() + motion * hit.fraction, hit.fraction);
+                                                 from_.getOrigin() + motion_ * hit.fraction, hit.fraction);
       filter_.addSingleResult(result, true);
     } else {
       world_.objectQuerySingle(&ball_, from_, to_, object, object->getCollisionShape(), object->getWorldTransform(),
@@ -107,6 +105,7 @@ class BallPath final : public btBroadphaseRayCallback {
   SweepFilter& filter_;
   const btSphereShape& ball_;
   btTransform from_, to_;
+  btVector3 motion_;
   btScalar reach_, allowedPenetration_, length_ = 0;
 };
 
