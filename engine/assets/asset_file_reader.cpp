@@ -1,6 +1,7 @@
 #include "engine/assets/asset_file_reader.h"
 
 #include "engine/assets/json_field_reader.h"
+#include "engine/assets/json_disposal.h"
 #include "engine/assets/json_parse.h"
 #include "engine/assets/template.h"
 
@@ -14,7 +15,7 @@ namespace engine {
 AssetFileReader::AssetFileReader(std::string file, std::string kind, LoadErrors& errors)
     : file_(std::move(file)), kind_(std::move(kind)), errors_(errors), before_(errors.size()) {}
 
-AssetFileReader::~AssetFileReader() { ReleaseJson(json_); }
+AssetFileReader::~AssetFileReader() { DisposeJsonLater(json_); }
 
 bool AssetFileReader::ReadText(const std::filesystem::path& file, std::string& text, LoadErrors& errors) {
   std::ifstream in(file, std::ios::binary);

@@ -3,6 +3,7 @@
 #include "engine/assets/asset_file_reader.h"
 #include "engine/assets/editing.h"
 #include "engine/assets/json_field_reader.h"
+#include "engine/assets/json_disposal.h"
 #include "engine/assets/json_parse.h"
 #include "engine/assets/nested_template_expander.h"
 #include "engine/assets/resources.h"
@@ -331,7 +332,7 @@ std::shared_ptr<Template> Template::Parse(std::string_view text, const std::stri
     return nullptr;
   }
   auto built = Build(doc, fileName, resourcePath, errors);
-  ReleaseJson(doc);
+  DisposeJsonLater(doc);
   return built;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/assets/template_document.h"
 
+#include "engine/assets/json_disposal.h"
 #include "engine/assets/json_parse.h"
 #include "engine/assets/template.h"
 
@@ -34,7 +35,7 @@ std::shared_ptr<const TemplateDocument> TemplateDocument::Read(const std::filesy
   return doc;
 }
 
-TemplateDocument::~TemplateDocument() { ReleaseJson(json_); }
+TemplateDocument::~TemplateDocument() { DisposeJsonLater(json_); }
 
 bool TemplateDocument::StillCurrent() const {
   Stamp now;

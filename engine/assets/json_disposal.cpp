@@ -1,0 +1,114 @@
+#include "engine/assets/json_disposal.h"
+
+#include "engine/assets/json_parse.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace engine {
+namespace {
+
+// Set once the worker is shut down at exit; a trivial atomic is never torn
+// down, so documents released by later static destructors still see it.
+std::atomic<bool> gDisposalClosed{false};
+
+class Disposal {
+ public:
+  ~Disposal() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    gDisposalClosed = true;
+    wake_.notify_all();
+    if (worker_.joinable()) worker_.join();
+    // Anything left (no worker ever started) goes now.
+    for (auto& doc : queue_) ReleaseJson(doc);
+  }
+
+  // False when no worker can take it; the caller frees the document itself.
+  bool Take(nlohmann::json& doc) {
+    std::unique_lock lock(mutex_);
+    if (stopping_) return false;
+    if (!worker_.joinable()) {
+      try {
+        worker_ = std::thread([this] { Run(); });
+      } catch (const std::system_error&) {
+        return false;
+      }
+    }
+    queue_.push_back(std::move(doc));
+    doc = nullptr;
+    ++pending_;
+    lock.unlock();
+    wake_.notify_one();
+    return true;
+  }
+
+  void Finish() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return pending_ == 0; });
+  }
+
+  size_t Pending() {
+    std::lock_guard lock(mutex_);
+    return pending_;
+  }
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;  // stopping, and nothing left
+      nlohmann::json doc = std::move(queue_.front());
+      queue_.pop_front();
+      lock.unlock();
+      ReleaseJson(doc);
+      lock.lock();
+      --pending_;
+      if (pending_ == 0) done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable done_;
+  std::deque<nlohmann::json> queue_;
+  size_t pending_ = 0;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+Disposal& TheDisposal() {
+  static Disposal disposal;
+  return disposal;
+}
+
+}  // namespace
+
+void DisposeJsonLater(nlohmann::json& doc) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  ReleaseJson(doc);
+#else
+  // Scalars have nothing worth a hand-over.
+  if (!doc.is_structured()) {
+    doc = nullptr;
+    return;
+  }
+  if (gDisposalClosed || !TheDisposal().Take(doc)) ReleaseJson(doc);
+#endif
+}
+
+void FinishJsonDisposal() {
+  if (!gDisposalClosed) TheDisposal().Finish();
+}
+
+size_t JsonDisposalPending() { return gDisposalClosed ? 0 : TheDisposal().Pending(); }
+
+}  // namespace engine
