@@ -5,6 +5,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_impl.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/scene/component_cast.h"
 #include "engine/scene/scene_changes.h"
 #include "engine/scene/world.h"
 
@@ -240,7 +241,7 @@ BodyRecord* Impl::FindBodyFor(const Collider& c) const {
     GameObject& go = t->gameObject();
     if (!go.activeInHierarchy()) continue;
     for (const auto& comp : go.components())
-      if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->record_) return rb->record_;
+      if (auto* rb = ComponentCast<Rigidbody>(comp.get()); rb && rb->record_) return rb->record_;
   }
   return nullptr;
 }
