@@ -640,10 +640,11 @@ void Impl::PushTransforms(uint32_t layerMask) {
     TeleportBody(*b, true);
   }
   // Colliders of their own (static ones, and triggers without a body) follow their transforms.
+  // The layers are asked first: they are at hand, where a version is a transform away.
   for (auto& c : colliders) {
-    if (!c->inWorld || c->body || c->placement == Placement::Part) continue;
+    if (!c->inWorld || c->body || c->placement == Placement::Part || (c->info.layerBits & layerMask) == 0) continue;
     const uint64_t version = c->transform->version();
-    if (version == c->seenVersion || (c->info.layerBits & layerMask) == 0) continue;
+    if (version == c->seenVersion) continue;
     c->seenVersion = version;
     c->object->setWorldTransform(Pose(c->collider->WorldCenter(), c->collider->WorldRotation()));
     dynamics->updateSingleAabb(c->object.get());
