@@ -133,12 +133,6 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   return Normalized(glm::quat_cast(glm::mat3(x, y, z)));
 }
 
-Quat Normalized(const Quat& q) {
-  const float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
-  if (len < 1e-12f) return kIdentity;
-  return Quat{q.w / len, q.x / len, q.y / len, q.z / len};
-}
-
 Quat Lerp(const Quat& a, const Quat& b, float t) {
   t = Clamp01(t);
   const float d = a.w * b.w + a.x * b.x + a.y * b.y + a.z * b.z;

@@ -81,7 +81,12 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees);
 // Angle in degrees between two rotations.
 float Angle(const Quat& a, const Quat& b);
 inline Vec3 Rotate(const Quat& q, const Vec3& v) { return q * v; }
-Quat Normalized(const Quat& q);
+// Inline: a pose written or read anywhere passes through it, millions of times a run.
+inline Quat Normalized(const Quat& q) {
+  const float len = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+  if (len < 1e-12f) return kIdentity;
+  return Quat{q.w / len, q.x / len, q.y / len, q.z / len};
+}
 
 // TRS matrix (scale, then rotate, then translate).
 Mat4 Compose(const Vec3& position, const Quat& rotation, const Vec3& scale);
