@@ -235,6 +235,8 @@ bool Pilot::AnswerButtons(engine::World& world, engine::Input& input, float fram
   PlayerController* player = PlayerController::Main();
   paused_ = world.time().timeScale() <= 0.0f;
   const bool running = player && player->running && !PlayerController::isDead && !paused_;
+  // With no screen to answer nothing is chosen, so the canvas is not asked what a tap would reach.
+  if (screen == Screen::None) return known;
   FindReachable(world, shown);
   const Shown* pick = Choose(screen, shown, running);
   if (!pick) return known;
