@@ -80,6 +80,8 @@ struct ColliderRecord {
 struct BodyRecord {
   Impl* impl = nullptr;
   Rigidbody* rb = nullptr;
+  // The body's transform, which never changes: read for every body on every step and ray.
+  Transform* transform = nullptr;
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
   std::unique_ptr<btEmptyShape> empty;

@@ -53,7 +53,7 @@ void Impl::MarkJointsOf(BodyRecord* b) {
 bool Impl::JointFrames(JointRecord& jr, btTransform& frameA, btTransform& frameB) const {
   Joint& j = *jr.joint;
   if (!jr.a) return false;
-  const Transform& ta = jr.a->rb->transform();
+  const Transform& ta = *jr.a->transform;
   const Vec3 posA = ta.position();
   const Quat rotA = ta.rotation();
   const Vec3 anchorA = glm::inverse(rotA) * (ta.TransformPoint(j.anchor_) - posA);
@@ -70,7 +70,7 @@ bool Impl::JointFrames(JointRecord& jr, btTransform& frameA, btTransform& frameB
   basis.getRotation(basisQ);
   const btQuaternion rotB = ToBt(j.relativeRotation_) * basisQ * twistOffset;
   if (jr.b) {
-    const Transform& tb = jr.b->rb->transform();
+    const Transform& tb = *jr.b->transform;
     const Vec3 anchorB = glm::inverse(tb.rotation()) * (tb.TransformPoint(j.connectedAnchor_) - tb.position());
     frameB = jr.b->principalInverse * btTransform(rotB, ToBt(anchorB));
   } else {

@@ -18,10 +18,10 @@ void Impl::WriteBack() {
     if (b->kinematicTurnedOnly) {
       // Only the turn is the body's own: a parent written above may have
       // moved the transform, and the body takes that place at the next step.
-      b->rb->transform().SetRotation(Normalized(FromBt(pose.getRotation())));
+      b->transform->SetRotation(Normalized(FromBt(pose.getRotation())));
       continue;
     }
-    b->rb->transform().SetPositionAndRotation(FromBt(pose.getOrigin()), Normalized(FromBt(pose.getRotation())));
+    b->transform->SetPositionAndRotation(FromBt(pose.getOrigin()), Normalized(FromBt(pose.getRotation())));
     b->written = true;
   }
   // Versions are taken after every write: a parent's write moves its children too.
@@ -31,9 +31,9 @@ void Impl::WriteBack() {
       b->settledAngular = b->body->getAngularVelocity();
     }
     if (!b->written) continue;
-    b->seenVersion = b->rb->transform().version();
-    for (ColliderRecord* c : b->parts) c->seenVersion = c->collider->transform().version();
-    for (ColliderRecord* c : b->triggers) c->seenVersion = c->collider->transform().version();
+    b->seenVersion = b->transform->version();
+    for (ColliderRecord* c : b->parts) c->seenVersion = c->transform->version();
+    for (ColliderRecord* c : b->triggers) c->seenVersion = c->transform->version();
   }
 }
 

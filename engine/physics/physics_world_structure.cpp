@@ -136,6 +136,7 @@ void Impl::AddBody(Rigidbody& rb) {
   auto rec = std::make_unique<BodyRecord>();
   rec->impl = this;
   rec->rb = &rb;
+  rec->transform = &rb.transform();
   rb.record_ = rec.get();
   bodies.push_back(std::move(rec));
   attachmentsDirty = true;
@@ -301,7 +302,7 @@ std::unique_ptr<btCollisionShape> Impl::MakeShape(ColliderRecord& rec) const {
 }
 
 btTransform Impl::BodyPoseFromObject(const BodyRecord& b) const {
-  const Transform& t = b.rb->transform();
+  const Transform& t = *b.transform;
   return Pose(t.position(), t.rotation()) * b.principal;
 }
 
@@ -532,7 +533,7 @@ void Impl::ApplyStructure() {
         else
           c.objectDirty = true;
       } else if (c.body && !onBodyObject) {
-        const Transform& bt = c.body->rb->transform();
+        const Transform& bt = *c.body->transform;
         const Quat inv = glm::inverse(bt.rotation());
         const Vec3 p = inv * (c.collider->WorldCenter() - bt.position());
         const Quat q = Normalized(inv * c.collider->WorldRotation());
@@ -594,7 +595,7 @@ void Impl::ApplyStructure() {
     writeOrder.clear();
     for (auto& b : bodies) {
       int depth = 0;
-      for (Transform* t = b->rb->transform().parent(); t; t = t->parent()) ++depth;
+      for (Transform* t = b->transform->parent(); t; t = t->parent()) ++depth;
       b->depth = depth;
       writeOrder.push_back(b.get());
     }
@@ -612,7 +613,7 @@ void Impl::TeleportBody(BodyRecord& b, bool sweep) {
   if (!(sweep && b.rb->isKinematic_)) b.body->setInterpolationWorldTransform(pose);
   if (b.inWorld) dynamics->updateSingleAabb(b.body.get());
   b.body->activate(true);
-  b.seenVersion = b.rb->transform().version();
+  b.seenVersion = b.transform->version();
   PlaceTriggers(b);
 }
 
@@ -634,7 +635,7 @@ void Impl::PushTransforms(uint32_t layerMask) {
   const bool everything = layerMask == kAllLayers;
   if (everything) transformsPushedAt = scene_changes::count;
   for (auto& b : bodies) {
-    if (!b->inWorld || b->rb->transform().version() == b->seenVersion) continue;
+    if (!b->inWorld || b->transform->version() == b->seenVersion) continue;
     if (!everything && !MeetsLayers(*b, layerMask)) continue;
     // Kinematic bodies moved by code sweep to their new pose; dynamic ones jump.
     TeleportBody(*b, true);
