@@ -84,7 +84,9 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
   for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
     btRigidBody* body = m_nonStaticRigidBodies[i];
     if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
-    body->applyDamping(timeStep);
+    // Our bodies carry no Bullet damping (drag is applied before the step), and
+    // Bullet's would scale by pow(1, dt) twice a body: exactly nothing, at a cost.
+    if (body->getLinearDamping() != 0.0f || body->getAngularDamping() != 0.0f) body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
 }
