@@ -13,6 +13,31 @@ constexpr float kTouchDistance = 0.01f;
 // Below this sliding speed a contact uses static friction.
 constexpr float kStickSpeed = 0.05f;
 
+bool HearsStay(const Component& c, bool trigger) { return trigger ? c.hearsTriggerStay() : c.hearsCollisionStay(); }
+
+bool AnyHearsStay(const GameObject* go, bool trigger) {
+  if (!go) return false;
+  for (const auto& c : go->components())
+    if (HearsStay(*c, trigger)) return true;
+  return false;
+}
+
+// Whether a stay reaches anyone: most resting contacts (bricks on the
+// ground, limbs on limbs) have no stay handler on either side.
+bool StayIsHeard(const Collider* a, const Collider* b, const Rigidbody* bodyA, const Rigidbody* bodyB,
+                 bool trigger) {
+  for (const Collider* c : {a, b})
+    if (c && AnyHearsStay(&c->gameObject(), trigger)) return true;
+  for (const Rigidbody* r : {bodyA, bodyB})
+    if (r && AnyHearsStay(&r->gameObject(), trigger)) return true;
+  return false;
+}
+
+bool StayIsHeard(const PairState& p) {
+  return StayIsHeard(p.a->collider, p.b->collider, p.a->body ? p.a->body->rb : nullptr,
+                     p.b->body ? p.b->body->rb : nullptr, p.trigger);
+}
+
 }  // namespace
 
 ColliderRecord* Impl::ColliderFor(const btCollisionObject* o, int childIndex) const {
@@ -180,8 +205,12 @@ void Impl::GatherContacts() {
       pair->impulse += normal * pt.getAppliedImpulse();
     }
   }
-  for (const Touched& t : touched)
-    events.push_back(MakeEvent(pairs.at(t.key), t.entering ? EventType::Enter : EventType::Stay));
+  for (const Touched& t : touched) {
+    const PairState& pair = pairs.at(t.key);
+    // Two in three stays have no handler on either side: no event is made for them.
+    if (!t.entering && !StayIsHeard(pair)) continue;
+    events.push_back(MakeEvent(pair, t.entering ? EventType::Enter : EventType::Stay));
+  }
   std::vector<uint64_t> gone;
   for (const auto& [key, p] : pairs)
     if (p.seenStep != step) gone.push_back(key);
@@ -195,23 +224,8 @@ void Impl::GatherContacts() {
 
 namespace {
 
-bool HearsStay(const Component& c, bool trigger) { return trigger ? c.hearsTriggerStay() : c.hearsCollisionStay(); }
-
-bool AnyHearsStay(const GameObject* go, bool trigger) {
-  if (!go) return false;
-  for (const auto& c : go->components())
-    if (HearsStay(*c, trigger)) return true;
-  return false;
-}
-
-// Whether a stay reaches anyone: most resting contacts (bricks on the
-// ground, limbs on limbs) have no stay handler on either side.
 bool StayIsHeard(const Event& e) {
-  for (const Collider* c : {e.a.get(), e.b.get()})
-    if (c && AnyHearsStay(&c->gameObject(), e.trigger)) return true;
-  for (const Rigidbody* b : {e.bodyA.get(), e.bodyB.get()})
-    if (b && AnyHearsStay(&b->gameObject(), e.trigger)) return true;
-  return false;
+  return StayIsHeard(e.a.get(), e.b.get(), e.bodyA.get(), e.bodyB.get(), e.trigger);
 }
 
 // Every component of an active object hears about its contacts, enabled or
