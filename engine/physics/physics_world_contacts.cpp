@@ -55,6 +55,7 @@ ColliderRecord* Impl::ColliderFor(const btCollisionObject* o, int childIndex) co
 }
 
 void Impl::PrepareContactMaterials() {
+  const float defaultFriction = PhysicMaterial::Default().dynamicFriction;
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -74,7 +75,7 @@ void Impl::PrepareContactMaterials() {
       const std::shared_ptr<PhysicMaterial>& m0 = c0->collider->sharedMaterial();
       const std::shared_ptr<PhysicMaterial>& m1 = c1->collider->sharedMaterial();
       if (!m0 && !m1) {
-        pt.m_combinedFriction = PhysicMaterial::Default().dynamicFriction;
+        pt.m_combinedFriction = defaultFriction;
         pt.m_combinedRestitution = 0.0f;
         continue;
       }
