@@ -143,6 +143,9 @@ struct PairState {
   std::vector<ContactRecord> contacts;
   Vec3 impulse{0.0f};   // felt by a
   Vec3 relativeVelocity{0.0f};  // b minus a
+  // The listener count at which no component on either side handled a stay,
+  // still true while the count stands; ~0 when not known.
+  uint64_t deafAt = ~uint64_t{0};
 };
 
 enum class EventType : uint8_t { Enter, Stay, Exit };

@@ -1,6 +1,7 @@
 // PhysicsWorld facet: contacts — the material pass before the solver, the
 // pairs gathered from Bullet's manifolds after the step, and their delivery.
 #include "engine/physics/physics_impl.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/world.h"
 
 #include <algorithm>
@@ -143,7 +144,7 @@ bool Impl::KeepResting(const btPersistentManifold& m, uint64_t step) {
 void Impl::GatherContacts() {
   const uint64_t step = stepIndex;
   struct Touched {
-    uint64_t key;
+    PairState* pair;  // a map node: stays put while others are added
     bool entering;
   };
   std::vector<Touched> touched;
@@ -185,6 +186,7 @@ void Impl::GatherContacts() {
           events.push_back(MakeEvent(*pair, EventType::Exit));
           pair->seenStep = 0;
           pair->trigger = trigger;
+          pair->deafAt = ~uint64_t{0};  // a trigger's stays go to other handlers
         }
         if (pair->seenStep != step) {
           const bool entering = pair->seenStep == 0 || pair->seenStep + 1 != step;
@@ -194,7 +196,7 @@ void Impl::GatherContacts() {
           const Vec3 va = pair->a->body ? pair->a->body->preStepVelocity : Vec3(0.0f);
           const Vec3 vb = pair->b->body ? pair->b->body->preStepVelocity : Vec3(0.0f);
           pair->relativeVelocity = vb - va;
-          touched.push_back({key, entering});
+          touched.push_back({pair, entering});
         }
       }
       const Vec3 normal = FromBt(pt.m_normalWorldOnB) * (c0 == pair->a ? 1.0f : -1.0f);
@@ -207,9 +209,15 @@ void Impl::GatherContacts() {
     }
   }
   for (const Touched& t : touched) {
-    const PairState& pair = pairs.at(t.key);
+    PairState& pair = *t.pair;
     // Two in three stays have no handler on either side: no event is made for them.
-    if (!t.entering && !StayIsHeard(pair)) continue;
+    if (!t.entering) {
+      if (pair.deafAt == scene_changes::listeners) continue;
+      if (!StayIsHeard(pair)) {
+        pair.deafAt = scene_changes::listeners;
+        continue;
+      }
+    }
     events.push_back(MakeEvent(pair, t.entering ? EventType::Enter : EventType::Stay));
   }
   std::vector<uint64_t> gone;

@@ -1,6 +1,7 @@
 #include "engine/scene/game_object.h"
 
 #include "engine/debug/assert.h"
+#include "engine/scene/scene_changes.h"
 #include "engine/scene/world.h"
 
 namespace engine {
@@ -27,6 +28,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   PELLOMAR_ASSERT(c.gameObject_ == nullptr, "a {} is attached to '{}' while on another object", c.TypeName(), name_);
   c.gameObject_ = this;
   components_.push_back(std::move(component));
+  scene_changes::NoteListeners();
   world_->ComponentAdded(c);
 }
 

@@ -10,4 +10,11 @@ namespace engine::scene_changes {
 inline thread_local uint64_t count = 0;
 inline void Note() { ++count; }
 
+// A count of the components attached on this thread. Whether any component
+// handles a contact's stays can only change with one: otherwise a component
+// only ever stops handling them. (A collider moved to another body ends its
+// contacts and starts them anew.)
+inline thread_local uint64_t listeners = 0;
+inline void NoteListeners() { ++listeners; }
+
 }  // namespace engine::scene_changes

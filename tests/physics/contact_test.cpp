@@ -56,6 +56,26 @@ TEST_F(ContactTest, StaysReachTheHandlersWhateverElseIsOnTheObject) {
   EXPECT_EQ(late->Count("CollisionStay:Ground"), 3);
 }
 
+// A contact whose stays nobody handles goes quiet; when its collider moves
+// to another body, still touching, that body's handlers hear the contact and
+// its stays from then on.
+TEST_F(ContactTest, AColliderMovedToAnotherBodyBringsItsStaysToThatBodysHandlers) {
+  Ground();
+  Rigidbody* a = BodyBox("a", {0, 0.5f, 0});
+  GameObject* foot = Object("Foot", {0, 0.1f, 0}, &a->transform());
+  foot->transform().SetLocalPosition({0, -0.4f, 0});
+  foot->AddComponent<SphereCollider>()->SetRadius(0.1f);
+  Rigidbody* b = BodySphere("b", {5, 3, 0});
+  Float(b);
+  auto* probe = b->gameObject().AddComponent<ContactProbe>();
+  Steps(20);
+  ASSERT_TRUE(probe->log.empty()) << ::testing::PrintToString(probe->log);
+  foot->transform().SetParent(&b->transform(), true);
+  b->WakeUp();
+  Steps(3);
+  EXPECT_GE(probe->Count("CollisionStay:Ground"), 1) << ::testing::PrintToString(probe->log);
+}
+
 // A body resting asleep on the ground stays in contact without a word: no stay
 // while it sleeps, no exit either, and on waking the contact goes on (stay,
 // not a second enter). Piles of loose pieces cost nothing while they rest.
