@@ -25,7 +25,6 @@ class Disposal {
       stopping_ = true;
     }
     gDisposalClosed = true;
-    wake_.notify_all();
     if (worker_.joinable()) worker_.join();
     // Anything left (no worker ever started) goes now.
     for (auto& doc : queue_) ReleaseJson(doc);
@@ -35,18 +34,19 @@ class Disposal {
   bool Take(nlohmann::json& doc) {
     std::unique_lock lock(mutex_);
     if (stopping_) return false;
-    if (!worker_.joinable()) {
+    if (!running_) {
+      // The last worker ran out of work and has ended (or is ending).
+      if (worker_.joinable()) worker_.join();
       try {
         worker_ = std::thread([this] { Run(); });
       } catch (const std::system_error&) {
         return false;
       }
+      running_ = true;
     }
     queue_.push_back(std::move(doc));
     doc = nullptr;
     ++pending_;
-    lock.unlock();
-    wake_.notify_one();
     return true;
   }
 
@@ -61,11 +61,16 @@ class Disposal {
   }
 
  private:
+  // Ends as soon as the queue is empty: no worker lingers between loads, nor
+  // to the end of the program (where the leak checker, stopping every thread
+  // for its scan, was seen to trip over one).
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;  // stopping, and nothing left
+      if (queue_.empty()) {
+        running_ = false;
+        return;
+      }
       nlohmann::json doc = std::move(queue_.front());
       queue_.pop_front();
       lock.unlock();
@@ -77,11 +82,11 @@ class Disposal {
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
   std::condition_variable done_;
   std::deque<nlohmann::json> queue_;
   size_t pending_ = 0;
   bool stopping_ = false;
+  bool running_ = false;
   std::thread worker_;
 };
 
