@@ -10,6 +10,25 @@
 #include <thread>
 #include <utility>
 
+// Under the address sanitizer documents are freed where they are let go. Its
+// leak checker, stopping every thread for its scan at exit, was seen to crash
+// on a run whose disposal worker had come and gone around the GL context's
+// teardown (as it does on Mesa's own threads, see the tests' sanitizer setup).
+#if defined(__SANITIZE_ADDRESS__)
+#define PELLOMAR_DISPOSAL_WORKER 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELLOMAR_DISPOSAL_WORKER 0
+#endif
+#endif
+#if !defined(PELLOMAR_DISPOSAL_WORKER)
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define PELLOMAR_DISPOSAL_WORKER 0  // a page built without threads
+#else
+#define PELLOMAR_DISPOSAL_WORKER 1
+#endif
+#endif
+
 namespace engine {
 namespace {
 
@@ -98,7 +117,7 @@ Disposal& TheDisposal() {
 }  // namespace
 
 void DisposeJsonLater(nlohmann::json& doc) {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#if !PELLOMAR_DISPOSAL_WORKER
   ReleaseJson(doc);
 #else
   // Scalars have nothing worth a hand-over.

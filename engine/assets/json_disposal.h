@@ -11,7 +11,8 @@ namespace engine {
 
 // Takes the document (leaving null) and frees it on the disposal worker.
 // Frees it here instead where there is no worker to be had: a page built
-// without threads, a thread that cannot be started, or the program ending.
+// without threads, a sanitizer build, a thread that cannot be started, or the
+// program ending.
 void DisposeJsonLater(nlohmann::json& doc);
 
 // Waits until every document handed over so far is freed. For tests and
