@@ -25,18 +25,12 @@ bool AnyHearsStay(const GameObject* go, bool trigger) {
 
 // Whether a stay reaches anyone: most resting contacts (bricks on the
 // ground, limbs on limbs) have no stay handler on either side.
-bool StayIsHeard(const Collider* a, const Collider* b, const Rigidbody* bodyA, const Rigidbody* bodyB,
-                 bool trigger) {
-  for (const Collider* c : {a, b})
-    if (c && AnyHearsStay(&c->gameObject(), trigger)) return true;
-  for (const Rigidbody* r : {bodyA, bodyB})
-    if (r && AnyHearsStay(&r->gameObject(), trigger)) return true;
-  return false;
-}
-
 bool StayIsHeard(const PairState& p) {
-  return StayIsHeard(p.a->collider, p.b->collider, p.a->body ? p.a->body->rb : nullptr,
-                     p.b->body ? p.b->body->rb : nullptr, p.trigger);
+  for (const ColliderRecord* c : {p.a, p.b}) {
+    if (AnyHearsStay(&c->collider->gameObject(), p.trigger)) return true;
+    if (c->body && AnyHearsStay(&c->body->rb->gameObject(), p.trigger)) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -233,10 +227,6 @@ void Impl::GatherContacts() {
 
 namespace {
 
-bool StayIsHeard(const Event& e) {
-  return StayIsHeard(e.a.get(), e.b.get(), e.bodyA.get(), e.bodyB.get(), e.trigger);
-}
-
 // Every component of an active object hears about its contacts, enabled or
 // not: the game's contact handlers count on it.
 template <class F>
@@ -319,7 +309,8 @@ void Impl::Deliver() {
       Collider* b = e.b.get();
       if (!a || !b || !a->record_ || !b->record_) continue;
     }
-    if (e.type == EventType::Stay && !StayIsHeard(e)) continue;
+    // A stay made here had a handler when gathered; one that has since gone
+    // deaf is passed over component by component.
     DeliverEvent(e);
   }
   if (--delivering == 0) graveyard.clear();
