@@ -10,6 +10,7 @@ packages=(
   nlohmann-json3-dev libglm-dev libsqlite3-dev sqlite3
   libcli11-dev libspdlog-dev libfmt-dev
   libstb-dev fonts-dejavu-core
+  libmimalloc-dev
   libegl-dev libgles-dev libgl-dev libegl-mesa0 libgl1-mesa-dri xvfb xauth
   libopengl0 libgles2 libglx-mesa0 libgbm1
   libgtest-dev libgmock-dev googletest libbenchmark-dev
