@@ -2,48 +2,94 @@
 // Base of everything that lives in a world and can be referred to: objects and
 // their components. A Ref to one reads as empty once it has been destroyed.
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
+
+namespace detail {
+
+// Whether an object still lives, held by the object and by every Ref to it and
+// freed by the last of them. Objects and their Refs belong to the main thread,
+// so the count is a plain one: a shared_ptr's atomic count cost every Ref copy
+// (contact events, routines, animators) a locked instruction.
+struct LifeToken {
+  uint32_t holders = 1;
+  bool alive = true;
+};
+
+inline LifeToken* Hold(LifeToken* t) {
+  if (t) ++t->holders;
+  return t;
+}
+
+inline void Release(LifeToken* t) {
+  if (t && --t->holders == 0) delete t;
+}
+
+}  // namespace detail
 
 class Object {
  public:
   Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() { *alive_ = false; }
+  virtual ~Object() {
+    alive_->alive = false;
+    detail::Release(alive_);
+  }
 
-  bool IsAlive() const { return *alive_; }
-  const std::shared_ptr<bool>& LifeToken() const { return alive_; }
+  bool IsAlive() const { return alive_->alive; }
+  detail::LifeToken* LifeToken() const { return alive_; }
 
  protected:
-  void MarkDead() { *alive_ = false; }
+  void MarkDead() { alive_->alive = false; }
 
  private:
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  detail::LifeToken* alive_ = new detail::LifeToken;
 };
 
 // A non-owning reference that never dangles: after its target is destroyed it
-// reads as null. Copying is cheap (one shared count).
+// reads as null. Copying is cheap (one count).
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : ptr_(target), alive_(target ? target->LifeToken() : nullptr) {}
+  Ref(T* target) : ptr_(target), alive_(target ? detail::Hold(target->LifeToken()) : nullptr) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.get()) {}
+  Ref(const Ref& other) : ptr_(other.ptr_), alive_(detail::Hold(other.alive_)) {}
+  Ref(Ref&& other) noexcept : ptr_(std::exchange(other.ptr_, nullptr)), alive_(std::exchange(other.alive_, nullptr)) {}
+  Ref& operator=(const Ref& other) {
+    if (this != &other) {
+      detail::Hold(other.alive_);
+      detail::Release(alive_);
+      ptr_ = other.ptr_;
+      alive_ = other.alive_;
+    }
+    return *this;
+  }
+  Ref& operator=(Ref&& other) noexcept {
+    if (this != &other) {
+      detail::Release(alive_);
+      ptr_ = std::exchange(other.ptr_, nullptr);
+      alive_ = std::exchange(other.alive_, nullptr);
+    }
+    return *this;
+  }
+  ~Ref() { detail::Release(alive_); }
 
-  T* get() const { return ptr_ && *alive_ ? ptr_ : nullptr; }
+  T* get() const { return ptr_ && alive_->alive ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   // True when this once pointed at something that is gone now.
-  bool IsStale() const { return ptr_ && !*alive_; }
+  bool IsStale() const { return ptr_ && !alive_->alive; }
   void Reset() {
     ptr_ = nullptr;
-    alive_.reset();
+    detail::Release(std::exchange(alive_, nullptr));
   }
 
   friend bool operator==(const Ref& a, const Ref& b) { return a.get() == b.get(); }
@@ -52,7 +98,7 @@ class Ref {
 
  private:
   T* ptr_ = nullptr;
-  std::shared_ptr<bool> alive_;
+  detail::LifeToken* alive_ = nullptr;
 };
 
 // A reference whose static type is only known to be some Object.
