@@ -234,6 +234,12 @@ struct Impl {
   std::unordered_map<uint32_t, std::vector<uint32_t>> ignoredPartners;
   std::unordered_map<uint64_t, PairState> pairs;
   std::vector<Event> events;
+  std::vector<Event> deliveryBatch;  // the outermost delivery's events, kept for its capacity
+  struct TouchedPair {
+    PairState* pair;  // a map node: stays put while others are added
+    bool entering;
+  };
+  std::vector<TouchedPair> touchedPairs;  // one step's, kept for its capacity
   PendingExits pendingExits;
   // Pairs ended by a callback keep their contact points until the delivery
   // that may still be reading them is over.
@@ -307,7 +313,8 @@ struct Impl {
   // touching at the last step: marks their pairs as still touching and returns
   // true, so the manifold needs no further work. False when a point of the
   // manifold starts a new contact.
-  bool KeepResting(const btPersistentManifold& m, uint64_t step);
+  // `seen` counts the pairs it marks seen in this step for the first time.
+  bool KeepResting(const btPersistentManifold& m, uint64_t step, size_t& seen);
   void PrepareContactMaterials();
   void Deliver();
   void DeliverEvent(const Event& e);

@@ -115,7 +115,7 @@ Event Impl::MakeEvent(const PairState& p, EventType type) const {
   return e;
 }
 
-bool Impl::KeepResting(const btPersistentManifold& m, uint64_t step) {
+bool Impl::KeepResting(const btPersistentManifold& m, uint64_t step, size_t& seen) {
   const int points = m.getNumContacts();
   PairState* kept[4] = {};  // a manifold holds at most four points
   int count = 0;
@@ -131,18 +131,19 @@ bool Impl::KeepResting(const btPersistentManifold& m, uint64_t step) {
     if (pair.seenStep != step && pair.seenStep + 1 != step) return false;
     kept[count++] = &pair;
   }
-  for (int k = 0; k < count; ++k) kept[k]->seenStep = step;
+  for (int k = 0; k < count; ++k)
+    if (kept[k]->seenStep != step) {
+      kept[k]->seenStep = step;
+      ++seen;
+    }
   return true;
 }
 
 void Impl::GatherContacts() {
   const uint64_t step = stepIndex;
-  struct Touched {
-    PairState* pair;  // a map node: stays put while others are added
-    bool entering;
-  };
-  std::vector<Touched> touched;
-  touched.reserve(pairs.size() + 16);
+  std::vector<TouchedPair>& touched = touchedPairs;
+  touched.clear();
+  size_t seen = 0;  // pairs marked seen in this step, each once
   const int count = dispatcher.getNumManifolds();
   for (int i = 0; i < count; ++i) {
     btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
@@ -155,7 +156,7 @@ void Impl::GatherContacts() {
     if (!i0 || !i1) continue;
     // Resting piles (crumbled walls, fallen shards) stay quiet: bodies asleep on
     // each other or on the ground hear no stay while they sleep, and no exit.
-    if (!o0->isActive() && !o1->isActive() && KeepResting(*m, step)) continue;
+    if (!o0->isActive() && !o1->isActive() && KeepResting(*m, step, seen)) continue;
     const bool trigger = i0->kind == Placement::Trigger || i1->kind == Placement::Trigger;
     const float threshold = trigger ? 0.0f : kTouchDistance;
     PairState* pair = nullptr;
@@ -185,6 +186,7 @@ void Impl::GatherContacts() {
         if (pair->seenStep != step) {
           const bool entering = pair->seenStep == 0 || pair->seenStep + 1 != step;
           pair->seenStep = step;
+          ++seen;
           pair->contacts.clear();
           pair->impulse = Vec3(0.0f);
           const Vec3 va = pair->a->body ? pair->a->body->preStepVelocity : Vec3(0.0f);
@@ -202,7 +204,7 @@ void Impl::GatherContacts() {
       pair->impulse += normal * pt.getAppliedImpulse();
     }
   }
-  for (const Touched& t : touched) {
+  for (const TouchedPair& t : touched) {
     PairState& pair = *t.pair;
     // Two in three stays have no handler on either side: no event is made for them.
     if (!t.entering) {
@@ -214,6 +216,8 @@ void Impl::GatherContacts() {
     }
     events.push_back(MakeEvent(pair, t.entering ? EventType::Enter : EventType::Stay));
   }
+  // Every pair seen: none has ended, and the walk over them all is spared.
+  if (seen == pairs.size()) return;
   std::vector<uint64_t> gone;
   for (const auto& [key, p] : pairs)
     if (p.seenStep != step) gone.push_back(key);
@@ -299,8 +303,11 @@ void Impl::Deliver() {
   ++delivering;
   std::vector<Event> exits = pendingExits.TakeAll();
   for (const Event& e : exits) DeliverEvent(e);
-  std::vector<Event> batch = std::move(events);
-  events.clear();
+  // The outermost delivery reuses one buffer; events made by its callbacks
+  // gather in `events` for the next step.
+  std::vector<Event> nested;
+  std::vector<Event>& batch = delivering == 1 ? deliveryBatch : nested;
+  batch.swap(events);
   for (const Event& e : batch) {
     // A collider taken out of the simulation by an earlier callback gets its exit
     // from the pending list at the next step instead.
@@ -313,6 +320,7 @@ void Impl::Deliver() {
     // deaf is passed over component by component.
     DeliverEvent(e);
   }
+  batch.clear();
   if (--delivering == 0) graveyard.clear();
 }
 
