@@ -1,10 +1,15 @@
 #pragma once
 // Base of everything that lives in a world and can be referred to: objects and
 // their components. A Ref to one reads as empty once it has been destroyed.
+#include "engine/debug/assert.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <utility>
+#if defined(PELLOMAR_ASSERTS)
+#include <thread>
+#endif
 
 namespace engine {
 
@@ -19,12 +24,22 @@ struct LifeToken {
   bool alive = true;
 };
 
+#if defined(PELLOMAR_ASSERTS)
+// The thread that runs static initialisation: the main one.
+inline const std::thread::id kObjectThread = std::this_thread::get_id();
+inline bool OnObjectThread() {
+  return kObjectThread == std::thread::id() || std::this_thread::get_id() == kObjectThread;
+}
+#endif
+
 inline LifeToken* Hold(LifeToken* t) {
+  PELLOMAR_ASSERT(OnObjectThread(), "a Ref was copied off the main thread");
   if (t) ++t->holders;
   return t;
 }
 
 inline void Release(LifeToken* t) {
+  PELLOMAR_ASSERT(OnObjectThread(), "a Ref was dropped off the main thread");
   if (t && --t->holders == 0) delete t;
 }
 
