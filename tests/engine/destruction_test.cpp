@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -158,6 +159,49 @@ TEST(References, DestroyingTheWorldEmptiesEveryReference) {
   EXPECT_EQ(World::Current(), nullptr);
 }
 
+
+// However a reference was come by, it reads its own target's fate, and the
+// record of that fate lasts as long as any reference holds it (the sanitizer
+// build would see one read after it was freed).
+TEST(References, CopiesMovesAndAssignmentsFollowTheirOwnTarget) {
+  HeadlessDriver d;
+  GameObject* doomed = d.world().CreateObject("doomed");
+  GameObject* kept = d.world().CreateObject("kept");
+  struct Case {
+    const char* how;
+    std::function<Ref<GameObject>(Ref<GameObject>&)> make;  // from a reference to `doomed`
+    bool movedFrom;
+  };
+  const std::vector<Case> cases = {
+      {"copied", [](Ref<GameObject>& r) { return Ref<GameObject>(r); }, false},
+      {"moved", [](Ref<GameObject>& r) { return Ref<GameObject>(std::move(r)); }, true},
+      {"copy-assigned over another", [&](Ref<GameObject>& r) { Ref<GameObject> o(kept); o = r; return o; }, false},
+      {"move-assigned over another", [&](Ref<GameObject>& r) { Ref<GameObject> o(kept); o = std::move(r); return o; }, true},
+      {"assigned to itself", [](Ref<GameObject>& r) { Ref<GameObject> o(r); auto& same = o; o = same; return o; }, false},
+  };
+  std::vector<Ref<GameObject>> made, sources;
+  for (const Case& c : cases) {
+    sources.emplace_back(doomed);
+    made.push_back(c.make(sources.back()));
+    EXPECT_EQ(made.back().get(), doomed) << c.how;
+    EXPECT_EQ(sources.back().get(), c.movedFrom ? nullptr : doomed) << c.how;
+  }
+  Ref<GameObject> reset(doomed);
+  reset.Reset();
+  EXPECT_FALSE(reset);
+
+  d.world().DestroyImmediate(doomed);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_FALSE(made[i]) << cases[i].how;
+    EXPECT_TRUE(made[i].IsStale()) << cases[i].how;
+    EXPECT_EQ(sources[i].IsStale(), !cases[i].movedFrom) << cases[i].how;
+  }
+  EXPECT_FALSE(reset.IsStale());
+  // What was assigned over let go of `kept` and nothing else.
+  EXPECT_TRUE(Ref<GameObject>(kept));
+  made.clear();
+  sources.clear();
+}
 TEST(Destruction, CallbacksMayDestroyOtherObjects) {
   struct Killer : Behaviour {
     ENGINE_COMPONENT(Killer)
