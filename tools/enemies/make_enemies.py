@@ -326,8 +326,6 @@ def enemy(kind):
     hand_rig = add_hand_and_drops(ids, root_name, kind, fields, children)
     hand_rig = [hand_rig] if hand_rig else []
     extra_components = []
-    if kind == "armed":
-        enemy_variety.add_pistol(ids, root_name, children, fields, MESHES, part_scale)
     if kind == "kingpin":
         enemy_variety.add_kingpin(ids, root_name, children, extra_components)
     if not robot:
@@ -335,6 +333,10 @@ def enemy(kind):
         extra_components.append(enemy_variety.add_zone_look(
             ids, root_name, kind, find(anim, "Head"), f"{root_name}/{head}", find(rag_hips, "Head"),
             f"{rag_prefix}/{head}", MESHES, part_scale))
+    if kind == "armed":
+        # Last, so the objects it shares with the basic enemy keep their ids,
+        # and the pistol is written as an addition to a placed basic enemy.
+        enemy_variety.add_pistol(ids, root_name, children, fields, MESHES, part_scale)
     animator = {"controller": controller}
     if kind == "runner":
         animator["speed"] = 2.2  # the walk cycle played fast enough for the runner's pace
@@ -482,8 +484,10 @@ def main():
         "EnemyHealthBar.json": health_bar(),
     }
     # The runner and the held enemy differ from the basic one only in field
-    # values, so they are written as placed copies of it.
-    for name in ("EnemyRunner.json", "EnemyHeld.json"):
+    # values, and the armed one adds its weapon after the basic one's objects,
+    # so they are written as placed copies of it: loaded, each is a copy of
+    # the basic enemy, read once, rather than a file as large parsed again.
+    for name in ("EnemyRunner.json", "EnemyHeld.json", "EnemyArmed.json"):
         try:
             files[name] = placement_of(files["Enemy.json"], files[name], "Assets/Prefabs/Enemies/Enemy")
         except NotAPlacement as why:

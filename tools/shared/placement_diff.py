@@ -3,12 +3,54 @@
 A variant that keeps its base's objects and components and changes only field
 values (speeds, materials, a trigger's radius) is stored as a placement of the
 base with overrides: the engine loads the base once, and a change to the base
-reaches the variant without writing it again.
+reaches the variant without writing it again. Objects the variant adds after
+the root's own children (an enemy's weapon) become the placement's children,
+and overrides may refer to them.
 """
 
 
 class NotAPlacement(Exception):
     """The variant differs from the base in more than field values."""
+
+
+def _ids(node):
+    """Every object id in the subtree of `node`."""
+    out = {node["id"]} if "id" in node else set()
+    for child in node.get("children", []):
+        out |= _ids(child)
+    return out
+
+
+def _refers_to(value, ids):
+    """Whether `value` is a reference to one of `ids`: an object id, or a
+    record naming one and at most its component. References to objects the
+    variant adds stay valid in the placement, where they are the outer file's."""
+    if isinstance(value, int) and not isinstance(value, bool):
+        return value in ids
+    return isinstance(value, dict) and value.get("id") in ids and set(value) <= {"id", "component"}
+
+
+def _field_ints(node):
+    """Every whole number in the component fields of the subtree of `node`."""
+    out = set()
+    for c in node.get("components", []):
+        out |= _ints(c.get("fields", {}))
+    for child in node.get("children", []):
+        out |= _field_ints(child)
+    return out
+
+
+def _ints(value):
+    """Every whole number in `value`, wherever it sits."""
+    if isinstance(value, bool):
+        return set()
+    if isinstance(value, int):
+        return {value}
+    if isinstance(value, list):
+        return set().union(*(_ints(v) for v in value)) if value else set()
+    if isinstance(value, dict):
+        return set().union(*(_ints(v) for v in value.values())) if value else set()
+    return set()
 
 
 def _plain(value):
@@ -29,7 +71,7 @@ def _plain(value):
     return False
 
 
-def _component_overrides(base, variant, where):
+def _component_overrides(base, variant, where, added=frozenset()):
     out = {}
     seen = {}
     for b, v in zip(base, variant):
@@ -43,14 +85,14 @@ def _component_overrides(base, variant, where):
             raise NotAPlacement(f"{where}: {kind} drops fields {sorted(set(bf) - set(vf))}")
         changed = {k: x for k, x in vf.items() if bf.get(k) != x}
         for k, x in changed.items():
-            if not _plain(x):
+            if not _plain(x) and not _refers_to(x, added):
                 raise NotAPlacement(f"{where}: {kind}.{k} holds a reference")
         if changed:
             out[kind if index == 0 else f"{kind}[{index}]"] = changed
     return out
 
 
-def _walk(base, variant, path, overrides):
+def _walk(base, variant, path, overrides, added=frozenset()):
     where = path or "the root"
     if [c["type"] for c in base.get("components", [])] != [c["type"] for c in variant.get("components", [])]:
         raise NotAPlacement(f"{where}: other components")
@@ -59,17 +101,18 @@ def _walk(base, variant, path, overrides):
         raise NotAPlacement(f"{where}: other object settings")
     if path and base.get("name") != variant.get("name"):
         raise NotAPlacement(f"{where}: renamed")
-    fields = _component_overrides(base.get("components", []), variant.get("components", []), where)
+    fields = _component_overrides(base.get("components", []), variant.get("components", []), where, added)
     if fields:
         overrides[path] = fields
     children, others = base.get("children", []), variant.get("children", [])
     names = [c["name"] for c in children]
-    if names != [c["name"] for c in others]:
+    # Only the root may have more children than the base, after the base's own.
+    if names != [c["name"] for c in (others[:len(children)] if not path else others)]:
         raise NotAPlacement(f"{where}: other children")
     for child, other in zip(children, others):
         child_path = f"{path}/{child['name']}" if path else child["name"]
         changed = {}
-        _walk(child, other, child_path, changed)
+        _walk(child, other, child_path, changed, added)
         # An override names an object by path, so a changed object must be the
         # only one of its name among its siblings.
         if changed and names.count(child["name"]) > 1:
@@ -84,12 +127,23 @@ def placement_of(base_doc, variant_doc, base_path):
     root_settings = {k: v for k, v in base.items() if k not in ("children", "components", "name")}
     if root_settings != {k: v for k, v in variant.items() if k not in ("children", "components", "name")}:
         raise NotAPlacement("the root: other object settings")
+    extra = variant.get("children", [])[len(base.get("children", [])):]
+    added = set().union(*(_ids(c) for c in extra)) if extra else set()
+    base_ids = _ids(base)
+    if added & base_ids:
+        raise NotAPlacement("an added object: an id the base uses")
+    # The added objects keep their ids, the outer file's; a number in them that
+    # could be one of the base's ids would name another object there.
+    if any((_field_ints(c) - added) & base_ids for c in extra):
+        raise NotAPlacement("an added object: may refer into the base")
     overrides = {}
-    _walk(base, variant, "", overrides)
+    _walk(base, variant, "", overrides, frozenset(added))
     root = {"id": base["id"], "name": variant["name"], "template": base_path} if "id" in base else \
         {"name": variant["name"], "template": base_path}
     if overrides:
         root["overrides"] = overrides
+    if extra:
+        root["children"] = extra
     doc = {k: v for k, v in variant_doc.items() if k != "root"}
     doc["root"] = root
     return doc
