@@ -3,6 +3,7 @@
 #include "engine/assets/json_parse.h"
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -43,6 +44,7 @@ class Disposal {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
+    work_.notify_all();
     gDisposalClosed = true;
     if (worker_.joinable()) worker_.join();
     // Anything left (no worker ever started) goes now.
@@ -80,16 +82,24 @@ class Disposal {
   }
 
  private:
-  // Ends as soon as the queue is empty: no worker lingers between loads, nor
-  // to the end of the program (where the leak checker, stopping every thread
-  // for its scan, was seen to trip over one).
+  // Looks for more work every few milliseconds once the queue is empty, and
+  // ends after a while without any. A level load hands over a document for
+  // every file it reads, a few hundred in a row: a thread started for each, or
+  // a wake-up for each, cost more than freeing them. No worker lingers
+  // between loads, nor to the end of the program.
   void Run() {
     std::unique_lock lock(mutex_);
+    int idlePolls = 0;
     for (;;) {
       if (queue_.empty()) {
-        running_ = false;
-        return;
+        if (stopping_ || ++idlePolls > kIdlePolls) {
+          running_ = false;
+          return;
+        }
+        work_.wait_for(lock, kPoll, [this] { return stopping_; });
+        continue;
       }
+      idlePolls = 0;
       nlohmann::json doc = std::move(queue_.front());
       queue_.pop_front();
       lock.unlock();
@@ -100,8 +110,12 @@ class Disposal {
     }
   }
 
+  static constexpr std::chrono::milliseconds kPoll{2};
+  static constexpr int kIdlePolls = 25;
+
   std::mutex mutex_;
   std::condition_variable done_;
+  std::condition_variable work_;
   std::deque<nlohmann::json> queue_;
   size_t pending_ = 0;
   bool stopping_ = false;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -63,6 +64,19 @@ TEST(JsonDisposal, TakesHandOversFromSeveralThreadsAtOnce) {
   for (auto& t : threads) t.join();
   FinishJsonDisposal();
   EXPECT_EQ(JsonDisposalPending(), 0u);
+}
+
+// The worker ends a while after its last document; the next hand-over starts
+// another, and that one is freed too.
+TEST(JsonDisposal, FreesHandOversAfterTheWorkerHasEnded) {
+  for (int round = 0; round < 2; ++round) {
+    Json doc = LevelLike(50);
+    DisposeJsonLater(doc);
+    EXPECT_TRUE(doc.is_null());
+    FinishJsonDisposal();
+    EXPECT_EQ(JsonDisposalPending(), 0u) << "round " << round;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
 }
 
 }  // namespace
