@@ -12,12 +12,12 @@ namespace {
 
 using OrderedJson = PlacementWriter::Json;
 
-// `root`: the copy's root, which may have more children than the prototype's.
+// `root`: the copy's root, which may have more children and components than the prototype's, after them.
 bool SameShape(const GameObject& copy, const GameObject& prototype, PlacementWriter::Pairs& pairs, bool root) {
   const auto& a = copy.components();
   const auto& b = prototype.components();
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
+  if (root ? a.size() < b.size() : a.size() != b.size()) return false;
+  for (size_t i = 0; i < b.size(); ++i)
     if (std::string_view(a[i]->TypeName()) != b[i]->TypeName()) return false;
   const Transform& ct = copy.transform();
   const Transform& pt = prototype.transform();
@@ -126,7 +126,8 @@ OrderedJson PlacementWriter::Write(const PlacedCopy& placed, const Pairs& pairs,
     }
     const auto& cc = c->components();
     const auto& pc = p->components();
-    for (size_t i = 0; i < cc.size(); ++i) {
+    // Components added to the root after the template's are the file's own, written with the placement.
+    for (size_t i = 0; i < pc.size(); ++i) {
       if (cc[i].get() == &c->transform()) continue;
       OrderedJson mine = copyFields.WriteComponent(*cc[i]);
       OrderedJson theirs = protoFields.WriteComponent(*pc[i]);

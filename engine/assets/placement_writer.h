@@ -21,8 +21,9 @@ class PlacementWriter {
   // Whether the copy still has its template's shape (the same children and
   // component types all the way down, each object named by its path), so
   // overrides can say what changed; fills `pairs` when it does. The root may
-  // have children of its own after the template's (a door on a track piece):
-  // they are written as the placement's children.
+  // have children and components of its own after the template's (a door on
+  // a track piece, an enemy's weapon): they are written as the placement's
+  // children and components.
   static bool Match(const GameObject& copy, const GameObject& prototype, Pairs& pairs);
 
   // {"name", "template", tag, layer, active, position, rotation, scale,

@@ -216,8 +216,8 @@ class Template::Parser {
           errors_.Add(file, path + ": active", fmt::format("expected true or false, got {}", DescribeJson(v)));
       } else if (k == "position" || k == "rotation" || k == "scale") {
         placement[k] = v;
-      } else if (k == "components" && !placed) {
-        components = &v;
+      } else if (k == "components") {
+        components = &v;  // on a placement: more components on the copy's root, after its own
       } else if (k == "children") {
         children = &v;  // on a placement: more objects under the copy's root, after its own
       } else if (k == "overrides" && placed) {
@@ -225,7 +225,7 @@ class Template::Parser {
       } else if (placed) {
         errors_.Add(file, path + ": " + k,
                     "unknown key for a placed template (expected id, name, template, tag, layer, active, position, "
-                    "rotation, scale, overrides, children)");
+                    "rotation, scale, overrides, components, children)");
       } else {
         errors_.Add(file, path + ": " + k,
                     "unknown key (expected id, name, tag, layer, active, position, rotation, scale, components, "

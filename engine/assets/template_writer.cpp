@@ -70,6 +70,8 @@ class Writer {
       n["id"] = ids_.at(&go);
       OrderedJson rest = PlacementWriter::Write(p->second.copy, p->second.pairs, RefWriter());
       for (auto it = rest.begin(); it != rest.end(); ++it) n[it.key()] = std::move(it.value());
+      OrderedJson components = Components(go, p->second.copy.source->roots().front()->components().size());
+      if (!components.empty()) n["components"] = std::move(components);
       OrderedJson children = OrderedJson::array();
       for (const GameObject* c : OwnChildren(go)) children.push_back(Node(*c));
       if (!children.empty()) n["children"] = std::move(children);
@@ -99,21 +101,30 @@ class Writer {
       n["scale"] = OrderedJson::array({JsonFieldWriter::FloatValue(s.x), JsonFieldWriter::FloatValue(s.y),
                                 JsonFieldWriter::FloatValue(s.z)});
     }
-    OrderedJson components = OrderedJson::array();
-    JsonFieldWriter fields([this](Object* target, const ReferenceSlot* slot) { return Ref(target, slot); });
-    for (const auto& c : go.components()) {
-      if (c.get() == &t) continue;
-      OrderedJson entry{{"type", c->TypeName()}};
-      if (!c->enabled()) entry["enabled"] = false;
-      OrderedJson f = fields.WriteComponent(*c);
-      if (!f.empty()) entry["fields"] = std::move(f);
-      components.push_back(std::move(entry));
-    }
+    OrderedJson components = Components(go, 0);
     if (!components.empty()) n["components"] = std::move(components);
     OrderedJson children = OrderedJson::array();
     for (Transform* c : t.children()) children.push_back(Node(c->gameObject()));
     if (!children.empty()) n["children"] = std::move(children);
     return n;
+  }
+
+  // The object's components from index `from` on (a placed root's own come after its template's), the
+  // Transform left out.
+  OrderedJson Components(const GameObject& go, size_t from) {
+    OrderedJson components = OrderedJson::array();
+    JsonFieldWriter fields(RefWriter());
+    const auto& all = go.components();
+    for (size_t i = from; i < all.size(); ++i) {
+      Component& c = *all[i];
+      if (&c == &go.transform()) continue;
+      OrderedJson entry{{"type", c.TypeName()}};
+      if (!c.enabled()) entry["enabled"] = false;
+      OrderedJson f = fields.WriteComponent(c);
+      if (!f.empty()) entry["fields"] = std::move(f);
+      components.push_back(std::move(entry));
+    }
+    return components;
   }
 
   JsonFieldWriter::RefWriter RefWriter() {

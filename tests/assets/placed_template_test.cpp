@@ -241,9 +241,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadPlacement{"bad value",
                      R"({"name": "E", "template": "Assets/Prefabs/Grunt", "overrides": {"": {"Walker": {"moveSpeed": "x"}}}})",
                      "test.json: Level/E: Walker.moveSpeed: expected a number, got \"x\""},
-        BadPlacement{"components on a placement", R"({"name": "E", "template": "Assets/Prefabs/Grunt", "components": []})",
-                     "test.json: Level/E: components: unknown key for a placed template (expected id, name, template, "
-                     "tag, layer, active, position, rotation, scale, overrides, children)"},
+        BadPlacement{"unknown key on a placement", R"({"name": "E", "template": "Assets/Prefabs/Grunt", "fields": {}})",
+                     "test.json: Level/E: fields: unknown key for a placed template (expected id, name, template, "
+                     "tag, layer, active, position, rotation, scale, overrides, components, children)"},
+        BadPlacement{"added component of no known type",
+                     R"({"name": "E", "template": "Assets/Prefabs/Grunt", "components": [{"type": "Nope"}]})",
+                     "test.json: Level/E: components[0]: unknown component type 'Nope'"},
         BadPlacement{"reference to nothing inside",
                      R"({"id": 4, "name": "E", "template": "Assets/Prefabs/Grunt", "overrides": {"": {"Walker": {"target": [4, 99]}}}})",
                      "test.json: Level/E: Walker.target: reference id 4/99 resolves to nothing: the copy placed as id "
@@ -330,6 +333,45 @@ TEST_F(PlacedTemplateTest, ChildrenAddedUnderAPlacedRootAreWrittenAsThePlacement
   ASSERT_EQ(read->childCount(), 2u);  // the template's Body, then the door
   EXPECT_EQ(read->GetChild(1)->gameObject().name(), "Door");
   EXPECT_EQ(read->GetChild(1)->gameObject().GetComponent<Walker>()->target.get(), At(root, "Left/Body/Head"));
+}
+
+// An enemy given a weapon: components added to a placed root come after the
+// template's own, refer to the placement's children, are referred to from
+// outside, and are written back as the placement's components.
+TEST_F(PlacedTemplateTest, ComponentsAddedToAPlacedRootComeAfterItsOwnAndAreWrittenBack) {
+  auto level = ParseOk(R"({"root": {"id": 1, "name": "Level",
+    "components": [{"type": "Walker", "fields": {"anything": {"id": 10, "component": "RingBuilder"}}}],
+    "children": [{"id": 10, "name": "Armed", "template": "Assets/Prefabs/Grunt",
+                  "overrides": {"": {"Walker": {"moveSpeed": 4}}},
+                  "components": [{"type": "RingBuilder", "fields": {"radius": 3}},
+                                 {"type": "Walker", "fields": {"hits": 9, "target": 12}}],
+                  "children": [{"id": 12, "name": "Pistol"}]}]}})");
+  ASSERT_TRUE(level);
+  GameObject& root = *level->roots().front();
+  GameObject* armed = At(root, "Armed");
+  ASSERT_TRUE(armed);
+  std::vector<std::string> types;
+  for (const auto& c : armed->components()) types.push_back(c->TypeName());
+  EXPECT_EQ(types, (std::vector<std::string>{"Transform", "Walker", "RingBuilder", "Walker"}));
+  const auto walkers = armed->GetComponents<Walker>();
+  ASSERT_EQ(walkers.size(), 2u);
+  EXPECT_EQ(walkers[0]->moveSpeed, 4.0f);                       // the template's, overridden
+  EXPECT_EQ(walkers[0]->target.get(), At(root, "Armed/Body"));  // and still pointing into its copy
+  EXPECT_EQ(walkers[1]->hits, 9);
+  EXPECT_EQ(walkers[1]->target.get(), At(root, "Armed/Pistol"));
+  EXPECT_EQ(WalkerAt(root, "")->anything.get(), armed->GetComponent<RingBuilder>());
+
+  const Json written = WriteBackWithPlacements(*level);
+  const Json& node = written["root"]["children"][0];
+  EXPECT_EQ(node["template"], "Assets/Prefabs/Grunt");
+  EXPECT_EQ(node["overrides"], Json::parse(R"({"": {"Walker": {"moveSpeed": 4}}})"));
+  ASSERT_EQ(node["components"].size(), 2u);
+  EXPECT_EQ(node["components"][0]["type"], "RingBuilder");
+  EXPECT_EQ(node["components"][1]["fields"]["target"], 12);
+  EXPECT_EQ(written["root"]["components"][0]["fields"]["anything"], Json::parse(R"({"id": 10, "component": "RingBuilder"})"));
+  auto again = ParseOk(TemplateWriter::ToText(written));
+  ASSERT_TRUE(again);
+  EXPECT_EQ(WriteBackWithPlacements(*again), written);
 }
 
 TEST_F(PlacedTemplateTest, TheEditingToolKeepsPlacementsAndWritesEditsInsideThemAsOverrides) {
