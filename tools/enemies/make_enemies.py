@@ -217,11 +217,13 @@ def robot_look(node, limb):
 
 
 def enemy(kind):
-    """kind: basic, runner, thrower, robot, armed (a pistol), kingpin (the boss)
-    or held (what the kingpin throws)."""
+    """kind: basic, runner, thrower, robot, armed (a pistol), kingpin (the boss),
+    held (what the kingpin throws), or figure: the humanoid they all share,
+    dressed as the basic one, with nothing in its hands."""
     ids = Ids()
     root_name = {"basic": "Enemy", "runner": "EnemyRunner", "thrower": "EnemyThrower", "robot": "EnemyRobot",
-                 "armed": "EnemyArmed", "kingpin": "Kingpin", "held": "EnemyHeld"}[kind]
+                 "armed": "EnemyArmed", "kingpin": "Kingpin", "held": "EnemyHeld", "figure": "EnemyFigure"}[kind]
+    dress = "basic" if kind == "figure" else kind  # clothes, speeds and timings
     robot = kind == "robot"
     root_id = ids.take(root_name)
     anim = skeleton(ids, root_name, RIG[0], ragdoll=False)
@@ -240,7 +242,7 @@ def enemy(kind):
 
     anim_ids = {b[0]: ids.by_path[f"{root_name}/{path_of(b[0])}"] for b in RIG}
     rag_ids = {b[0]: ids.by_path[f"{rag_prefix}/{path_of(b[0])}"] for b in RIG}
-    skins = [skin("AnimatedSkin", anim_ids, kind, True)]
+    skins = [skin("AnimatedSkin", anim_ids, dress, True)]
     skins[0]["id"] = ids.take(f"{root_name}/AnimatedSkin")
     if robot:
         # The same extra child on both skeletons keeps them pairable by position.
@@ -249,7 +251,7 @@ def enemy(kind):
             find(rag_hips, limb).setdefault("children", []).append(look)
             find(anim, limb).setdefault("children", []).append({"name": "Look"})
     else:
-        skins.append(skin("RagdollSkin", rag_ids, kind, False))
+        skins.append(skin("RagdollSkin", rag_ids, dress, False))
         skins[1]["id"] = ids.take(f"{root_name}/RagdollSkin")
 
     limbs = []
@@ -265,7 +267,7 @@ def enemy(kind):
     trigger = {"id": trigger_id, "name": "Trigger", "layer": "EnemyTrigger",
                "components": [{"type": "SphereCollider", "fields": {"isTrigger": True, "center": [0, 1.0, 0], "radius": 8.0}}]}
     controller = "Assets/Animations/Controllers/Robot" if robot else enemy_variety.CONTROLLERS.get(
-        kind, enemy_variety.DEFAULT_CONTROLLER)
+        dress, enemy_variety.DEFAULT_CONTROLLER)
     fields = {
         "animationRenderer": {"id": ids.by_path[f"{root_name}/AnimatedSkin"], "component": "SkinnedMeshRenderer"},
         "animationTarget": ids.by_path[f"{root_name}/Hips"],
@@ -276,7 +278,7 @@ def enemy(kind):
         "limbs": limbs,
         "canMove": True,
         "moveSpeed": {"basic": 1.5, "runner": 3.5, "thrower": 1.2, "robot": 1.2, "armed": 1.5, "kingpin": 1.4,
-                      "held": 4.0}[kind],
+                      "held": 4.0}[dress],
         "gorundLayerMask": GROUND_MASK,
         "useGroundRay": True,
         # Pose following places the limbs every step while gravity keeps adding
@@ -289,7 +291,7 @@ def enemy(kind):
         "rotationalMul": 1.0,
         "rotationalPower": 1.0,
         "deathTime": {"basic": 0.6, "runner": 0.4, "thrower": 0.6, "robot": 1.2, "armed": 0.5, "kingpin": 1.4,
-                      "held": 0.4}[kind],
+                      "held": 0.4}[dress],
         "translationReturnDelay": 1.0,
         "translationReturnTime": 1.0,
         "canRecover": True,
@@ -298,6 +300,27 @@ def enemy(kind):
     if not robot:
         fields["ragdollRenderer"] = {"id": ids.by_path[f"{root_name}/RagdollSkin"], "component": "SkinnedMeshRenderer"}
     children = [anim, ragdoll_holder, trigger] + skins
+    if kind == "runner":
+        fields["translationReturnDelay"] = 0.6
+    if kind == "held":
+        # Thrown by the kingpin: its own trigger barely reaches past its body,
+        # so it flies when thrown, not when the player walks up.
+        trigger["components"][0]["fields"]["radius"] = 0.6
+        fields["throwAtPlayerAtStart"] = True
+    look_components = []
+    if not robot:
+        head = path_of("Head")
+        look_components.append(enemy_variety.add_zone_look(
+            ids, root_name, dress, find(anim, "Head"), f"{root_name}/{head}", find(rag_hips, "Head"),
+            f"{rag_prefix}/{head}", MESHES, part_scale))
+    # What a kind adds to the shared figure comes last, in ids, children and
+    # components alike, so each is written as a placed figure with additions
+    # (but for the kingpin's controller, which stays ahead of the zone look:
+    # see main).
+    added_components = []
+    hand_rig = add_hand_and_drops(ids, root_name, kind, fields, children)
+    if hand_rig:
+        added_components.append(hand_rig)
     if kind == "thrower":
         throw_id = ids.take(f"{root_name}/ThrowObject")
         # Held overhead in both hands until Throw releases it.
@@ -316,27 +339,10 @@ def enemy(kind):
         fields["reachTime"] = 1.45
         fields["upSpeed"] = 7.0
         fields["canMove"] = False
-    if kind == "runner":
-        fields["translationReturnDelay"] = 0.6
-    if kind == "held":
-        # Thrown by the kingpin: its own trigger barely reaches past its body,
-        # so it flies when thrown, not when the player walks up.
-        trigger["components"][0]["fields"]["radius"] = 0.6
-        fields["throwAtPlayerAtStart"] = True
-    hand_rig = add_hand_and_drops(ids, root_name, kind, fields, children)
-    hand_rig = [hand_rig] if hand_rig else []
-    extra_components = []
-    if kind == "kingpin":
-        enemy_variety.add_kingpin(ids, root_name, children, extra_components)
-    if not robot:
-        head = path_of("Head")
-        extra_components.append(enemy_variety.add_zone_look(
-            ids, root_name, kind, find(anim, "Head"), f"{root_name}/{head}", find(rag_hips, "Head"),
-            f"{rag_prefix}/{head}", MESHES, part_scale))
     if kind == "armed":
-        # Last, so the objects it shares with the basic enemy keep their ids,
-        # and the pistol is written as an addition to a placed basic enemy.
         enemy_variety.add_pistol(ids, root_name, children, fields, MESHES, part_scale)
+    if kind == "kingpin":
+        enemy_variety.add_kingpin(ids, root_name, children, added_components)
     animator = {"controller": controller}
     if kind == "runner":
         animator["speed"] = 2.2  # the walk cycle played fast enough for the runner's pace
@@ -348,7 +354,7 @@ def enemy(kind):
                 {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8})},
             {"type": "Animator", "fields": animator},
             {"type": "EnemyController", "fields": fields},
-        ] + hand_rig + extra_components,
+        ] + (added_components + look_components if kind == "kingpin" else look_components + added_components),
         "children": children,
     }
     return {"format": 1, "root": root}
@@ -474,6 +480,7 @@ def main():
     out = os.path.join(args.assets, "Prefabs", "Enemies")
     os.makedirs(out, exist_ok=True)
     files = {
+        "EnemyFigure.json": enemy("figure"),
         "Enemy.json": enemy("basic"),
         "EnemyRunner.json": enemy("runner"),
         "EnemyThrower.json": enemy("thrower"),
@@ -483,13 +490,19 @@ def main():
         "EnemyHeld.json": enemy("held"),
         "EnemyHealthBar.json": health_bar(),
     }
-    # The runner and the held enemy differ from the basic one only in field
-    # values, and the armed one adds its weapon after the basic one's objects,
-    # so they are written as placed copies of it: loaded, each is a copy of
-    # the basic enemy, read once, rather than a file as large parsed again.
-    for name in ("EnemyRunner.json", "EnemyHeld.json", "EnemyArmed.json"):
+    # The humanoids are written as placed copies of another, with only what
+    # they change and add: the runner and the held enemy change field values
+    # of the basic one, the armed one adds its pistol; the basic one adds the
+    # hand grip to the bare figure, the thrower its box. Loaded, each is a copy
+    # of the figure, read once, rather than a file as large parsed again.
+    # The kingpin stays in full: placed, its controller would come after the
+    # zone look's, so the enemy it holds would be made after the look's
+    # accessory rather than before, and its fights would play out otherwise.
+    full = dict(files)
+    for name, base in (("EnemyRunner.json", "Enemy"), ("EnemyHeld.json", "Enemy"), ("EnemyArmed.json", "Enemy"),
+                       ("Enemy.json", "EnemyFigure"), ("EnemyThrower.json", "EnemyFigure")):
         try:
-            files[name] = placement_of(files["Enemy.json"], files[name], "Assets/Prefabs/Enemies/Enemy")
+            files[name] = placement_of(full[f"{base}.json"], full[name], f"Assets/Prefabs/Enemies/{base}")
         except NotAPlacement as why:
             print(f"{name}: written in full ({why})")
     files.update(drop_templates())

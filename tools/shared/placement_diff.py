@@ -3,9 +3,10 @@
 A variant that keeps its base's objects and components and changes only field
 values (speeds, materials, a trigger's radius) is stored as a placement of the
 base with overrides: the engine loads the base once, and a change to the base
-reaches the variant without writing it again. Objects the variant adds after
-the root's own children (an enemy's weapon) become the placement's children,
-and overrides may refer to them.
+reaches the variant without writing it again. Objects and components the
+variant adds after the root's own (an enemy's pistol, its hand reach rig)
+become the placement's children and components, and overrides may refer to
+them.
 """
 
 
@@ -30,27 +31,33 @@ def _refers_to(value, ids):
     return isinstance(value, dict) and value.get("id") in ids and set(value) <= {"id", "component"}
 
 
-def _field_ints(node):
-    """Every whole number in the component fields of the subtree of `node`."""
+def _named_refs(value):
+    """The ids that records in `value` name: {"id": ...} references and
+    {"target": ...} calls. A bare number may be an id or a count: if it names an
+    object the placement lacks, the load says so."""
     out = set()
-    for c in node.get("components", []):
-        out |= _ints(c.get("fields", {}))
-    for child in node.get("children", []):
-        out |= _field_ints(child)
+    if isinstance(value, list):
+        for v in value:
+            out |= _named_refs(v)
+    elif isinstance(value, dict):
+        for key in ("id", "target"):
+            if isinstance(value.get(key), int) and not isinstance(value.get(key), bool):
+                out.add(value[key])
+        for v in value.values():
+            out |= _named_refs(v)
     return out
 
 
-def _ints(value):
-    """Every whole number in `value`, wherever it sits."""
-    if isinstance(value, bool):
-        return set()
-    if isinstance(value, int):
-        return {value}
-    if isinstance(value, list):
-        return set().union(*(_ints(v) for v in value)) if value else set()
-    if isinstance(value, dict):
-        return set().union(*(_ints(v) for v in value.values())) if value else set()
-    return set()
+def _component_refs(components):
+    return set().union(*(_named_refs(c.get("fields", {})) for c in components)) if components else set()
+
+
+def _subtree_refs(node):
+    """The ids named in the component fields of the subtree of `node`."""
+    out = _component_refs(node.get("components", []))
+    for child in node.get("children", []):
+        out |= _subtree_refs(child)
+    return out
 
 
 def _plain(value):
@@ -94,7 +101,9 @@ def _component_overrides(base, variant, where, added=frozenset()):
 
 def _walk(base, variant, path, overrides, added=frozenset()):
     where = path or "the root"
-    if [c["type"] for c in base.get("components", [])] != [c["type"] for c in variant.get("components", [])]:
+    types = [c["type"] for c in variant.get("components", [])]
+    # Only the root may have more components than the base, after the base's own.
+    if [c["type"] for c in base.get("components", [])] != (types[:len(base.get("components", []))] if not path else types):
         raise NotAPlacement(f"{where}: other components")
     own = {k: v for k, v in base.items() if k not in ("children", "components", "name")}
     if path and own != {k: v for k, v in variant.items() if k not in ("children", "components", "name")}:
@@ -128,20 +137,24 @@ def placement_of(base_doc, variant_doc, base_path):
     if root_settings != {k: v for k, v in variant.items() if k not in ("children", "components", "name")}:
         raise NotAPlacement("the root: other object settings")
     extra = variant.get("children", [])[len(base.get("children", [])):]
+    extra_components = variant.get("components", [])[len(base.get("components", [])):]
     added = set().union(*(_ids(c) for c in extra)) if extra else set()
     base_ids = _ids(base)
     if added & base_ids:
         raise NotAPlacement("an added object: an id the base uses")
-    # The added objects keep their ids, the outer file's; a number in them that
-    # could be one of the base's ids would name another object there.
-    if any((_field_ints(c) - added) & base_ids for c in extra):
-        raise NotAPlacement("an added object: may refer into the base")
+    # What is added keeps its ids and references, the outer file's, where the
+    # base's objects other than the root are not.
+    named = _component_refs(extra_components).union(*(_subtree_refs(c) for c in extra))
+    if (named - added - {base.get("id")}) & base_ids:
+        raise NotAPlacement("an addition refers into the base")
     overrides = {}
     _walk(base, variant, "", overrides, frozenset(added))
     root = {"id": base["id"], "name": variant["name"], "template": base_path} if "id" in base else \
         {"name": variant["name"], "template": base_path}
     if overrides:
         root["overrides"] = overrides
+    if extra_components:
+        root["components"] = extra_components
     if extra:
         root["children"] = extra
     doc = {k: v for k, v in variant_doc.items() if k != "root"}
