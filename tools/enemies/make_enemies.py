@@ -313,10 +313,10 @@ def enemy(kind):
         look_components.append(enemy_variety.add_zone_look(
             ids, root_name, dress, find(anim, "Head"), f"{root_name}/{head}", find(rag_hips, "Head"),
             f"{rag_prefix}/{head}", MESHES, part_scale))
-    # What a kind adds to the shared figure comes last, in ids, children and
-    # components alike, so each is written as a placed figure with additions
-    # (but for the kingpin's controller, which stays ahead of the zone look:
-    # see main).
+    # What a kind adds to the shared figure comes last in ids and children, so
+    # each is written as a placed figure with additions. The figure leaves out
+    # the zone look's controller (its accessories stay): each kind adds it
+    # after its own components, in the order they have always run in.
     added_components = []
     hand_rig = add_hand_and_drops(ids, root_name, kind, fields, children)
     if hand_rig:
@@ -354,7 +354,7 @@ def enemy(kind):
                 {"center": [0, 0.9, 0], "radius": 0.25, "height": 1.8})},
             {"type": "Animator", "fields": animator},
             {"type": "EnemyController", "fields": fields},
-        ] + (added_components + look_components if kind == "kingpin" else look_components + added_components),
+        ] + added_components + (look_components if kind != "figure" else []),
         "children": children,
     }
     return {"format": 1, "root": root}
@@ -493,14 +493,13 @@ def main():
     # The humanoids are written as placed copies of another, with only what
     # they change and add: the runner and the held enemy change field values
     # of the basic one, the armed one adds its pistol; the basic one adds the
-    # hand grip to the bare figure, the thrower its box. Loaded, each is a copy
-    # of the figure, read once, rather than a file as large parsed again.
-    # The kingpin stays in full: placed, its controller would come after the
-    # zone look's, so the enemy it holds would be made after the look's
-    # accessory rather than before, and its fights would play out otherwise.
+    # hand grip and the zone look's controller to the bare figure, the thrower
+    # its box, the kingpin its controller. Loaded, each is a copy of the
+    # figure, read once, rather than a file as large parsed again.
     full = dict(files)
     for name, base in (("EnemyRunner.json", "Enemy"), ("EnemyHeld.json", "Enemy"), ("EnemyArmed.json", "Enemy"),
-                       ("Enemy.json", "EnemyFigure"), ("EnemyThrower.json", "EnemyFigure")):
+                       ("Enemy.json", "EnemyFigure"), ("EnemyThrower.json", "EnemyFigure"),
+                       ("Kingpin.json", "EnemyFigure")):
         try:
             files[name] = placement_of(full[f"{base}.json"], full[name], f"Assets/Prefabs/Enemies/{base}")
         except NotAPlacement as why:

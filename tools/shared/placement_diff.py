@@ -31,32 +31,32 @@ def _refers_to(value, ids):
     return isinstance(value, dict) and value.get("id") in ids and set(value) <= {"id", "component"}
 
 
-def _named_refs(value):
-    """The ids that records in `value` name: {"id": ...} references and
-    {"target": ...} calls. A bare number may be an id or a count: if it names an
-    object the placement lacks, the load says so."""
-    out = set()
+def _chained(value, inner, root_id):
+    """`value` with its records naming one of the `inner` ids named through the
+    placement instead, [root id, id]: the file that places the base sees the
+    base's objects only so."""
     if isinstance(value, list):
-        for v in value:
-            out |= _named_refs(v)
-    elif isinstance(value, dict):
+        return [_chained(v, inner, root_id) for v in value]
+    if isinstance(value, dict):
+        out = {k: _chained(v, inner, root_id) for k, v in value.items()}
         for key in ("id", "target"):
-            if isinstance(value.get(key), int) and not isinstance(value.get(key), bool):
-                out.add(value[key])
-        for v in value.values():
-            out |= _named_refs(v)
-    return out
+            v = value.get(key)
+            if isinstance(v, int) and not isinstance(v, bool) and v in inner:
+                out[key] = [root_id, v]
+        return out
+    return value
 
 
-def _component_refs(components):
-    return set().union(*(_named_refs(c.get("fields", {})) for c in components)) if components else set()
+def _chain_components(components, inner, root_id):
+    return [{**c, "fields": _chained(c["fields"], inner, root_id)} if "fields" in c else c for c in components]
 
 
-def _subtree_refs(node):
-    """The ids named in the component fields of the subtree of `node`."""
-    out = _component_refs(node.get("components", []))
-    for child in node.get("children", []):
-        out |= _subtree_refs(child)
+def _chain_subtree(node, inner, root_id):
+    out = dict(node)
+    if "components" in node:
+        out["components"] = _chain_components(node["components"], inner, root_id)
+    if "children" in node:
+        out["children"] = [_chain_subtree(c, inner, root_id) for c in node["children"]]
     return out
 
 
@@ -142,11 +142,14 @@ def placement_of(base_doc, variant_doc, base_path):
     base_ids = _ids(base)
     if added & base_ids:
         raise NotAPlacement("an added object: an id the base uses")
-    # What is added keeps its ids and references, the outer file's, where the
-    # base's objects other than the root are not.
-    named = _component_refs(extra_components).union(*(_subtree_refs(c) for c in extra))
-    if (named - added - {base.get("id")}) & base_ids:
-        raise NotAPlacement("an addition refers into the base")
+    # What is added keeps its ids and references, the outer file's; its
+    # records naming the base's objects (the root aside, which is the
+    # placement itself) go through the placement.
+    if (extra or extra_components) and "id" not in base:
+        raise NotAPlacement("the root: no id to name the base's objects through")
+    inner = base_ids - {base.get("id")}
+    extra_components = _chain_components(extra_components, inner, base.get("id"))
+    extra = [_chain_subtree(c, inner, base.get("id")) for c in extra]
     overrides = {}
     _walk(base, variant, "", overrides, frozenset(added))
     root = {"id": base["id"], "name": variant["name"], "template": base_path} if "id" in base else \
