@@ -250,6 +250,7 @@ struct Impl {
   // yet), and the step whose moves the triggers last followed.
   static constexpr uint64_t kNever = ~uint64_t{0};
   uint64_t collidersCheckedAt = kNever;
+  uint64_t parentsCheckedAt = kNever;  // the re-parenting count at that pass
   uint64_t transformsPushedAt = kNever;
   uint64_t triggersPlacedAfterStep = kNever;
   // Set with every flag a record raises for the next pass (a body or joint

@@ -517,6 +517,9 @@ void Impl::ApplyStructure() {
   const bool scan = changes != collidersCheckedAt;
   // While attachments are redone the version checks are skipped, so the next pass must look again.
   collidersCheckedAt = attachmentsDirty ? kNever : changes;
+  // Nothing re-parented since the last pass: every collider is on the body it was on.
+  const bool reparented = scene_changes::parents != parentsCheckedAt;
+  if (scan) parentsCheckedAt = scene_changes::parents;
   for (size_t i = 0, n = scan ? colliders.size() : 0; i < n; ++i) {
     ColliderRecord& c = *colliders[i];
     GameObject& go = *c.gameObject;
@@ -525,7 +528,7 @@ void Impl::ApplyStructure() {
       // Moved, scaled or re-parented by code (or by its body's object moving).
       const bool onBodyObject = c.body && &go == &c.body->rb->gameObject();
       const bool scaled = !ApproxEqual(c.transform->lossyScale(), c.builtScale);
-      if (!onBodyObject && FindBodyFor(*c.collider) != c.body) {
+      if (!onBodyObject && reparented && FindBodyFor(*c.collider) != c.body) {
         Reattach(c);
       } else if (scaled) {
         if (c.placement == Placement::Part)

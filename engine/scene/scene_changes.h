@@ -10,6 +10,12 @@ namespace engine::scene_changes {
 inline thread_local uint64_t count = 0;
 inline void Note() { ++count; }
 
+// A count of the objects moved to another parent on this thread. Which body a
+// collider belongs to can change only with one (or with a body added or
+// removed, which the physics hears of itself).
+inline thread_local uint64_t parents = 0;
+inline void NoteParents() { ++parents; }
+
 // A count of the components attached on this thread. Whether any component
 // handles a contact's stays can only change with one: otherwise a component
 // only ever stops handling them. (A collider moved to another body ends its

@@ -226,6 +226,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorld) {
 
   World& w = gameObject().world();
   w.SubtreeChanged(*this);
+  scene_changes::NoteParents();
   if (parent_) {
     auto& c = parent_->children_;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
