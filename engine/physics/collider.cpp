@@ -70,6 +70,7 @@ void Collider::SetIsTrigger(bool trigger) {
   if (record_) {
     // Moves between the body's shape and an object of its own.
     if (auto* pw = physics()) {
+      record_->attachPending = true;
       pw->impl_->attachmentsDirty = true;
       pw->impl_->Flag();
     }

@@ -70,6 +70,7 @@ struct ColliderRecord {
   int layer = 0;
   bool inWorld = false;
   bool objectDirty = true;  // own object must be rebuilt
+  bool attachPending = true;  // its body may have changed: looked for again at the next pass
   bool mayIgnore = false;   // the collider's mayIgnorePairs_, kept beside the id for the filter
   // A trigger's own object where it was last placed: an unmoved trigger is not
   // placed again (each placement updates the broadphase).

@@ -139,6 +139,9 @@ void Impl::AddBody(Rigidbody& rb) {
   rec->transform = &rb.transform();
   rb.record_ = rec.get();
   bodies.push_back(std::move(rec));
+  // Only colliders at or below it can have it as their nearest body.
+  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true))
+    if (c->record_) c->record_->attachPending = true;
   attachmentsDirty = true;
   writeOrderDirty = true;
   Flag();
@@ -169,10 +172,14 @@ void Impl::RemoveBody(Rigidbody& rb) {
   // Its colliders fall back to another ancestor's body or become static.
   const auto parts = rec->parts;
   const auto triggers = rec->triggers;
-  for (ColliderRecord* c : parts) DetachCollider(*c);
+  for (ColliderRecord* c : parts) {
+    DetachCollider(*c);
+    c->attachPending = true;
+  }
   for (ColliderRecord* c : triggers) {
     DetachCollider(*c);
     RemoveOwnObject(*c);
+    c->attachPending = true;
   }
   rb.record_ = nullptr;
   auto it = std::find_if(bodies.begin(), bodies.end(), [&](auto& r) { return r.get() == rec; });
@@ -568,7 +575,12 @@ void Impl::ApplyStructure() {
   flagged = false;
   if (attachmentsDirty) {
     attachmentsDirty = false;
-    for (auto& c : colliders) Reattach(*c);
+    // Colliders not marked keep their body unless something was re-parented,
+    // which this pass's scan skipped: then every one is looked at.
+    for (auto& c : colliders) {
+      if (reparented || c->attachPending) Reattach(*c);
+      c->attachPending = false;
+    }
   }
   for (auto& b : bodies) {
     if (b->dirty)

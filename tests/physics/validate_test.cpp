@@ -16,7 +16,8 @@ TEST_F(ValidateTest, ASoundSceneValidatesCleanThroughItsChanges) {
   // A ragdoll-like body: a compound of two parts with a trigger, jointed to another body.
   Rigidbody* torso = BodyBox("torso", {3, 2, 0}, {0.4f, 0.6f, 0.3f});
   GameObject* arm = Object("arm", {3.4f, 2.2f, 0}, &torso->transform());
-  arm->AddComponent<CapsuleCollider>()->SetRadius(0.08f);
+  auto* armCollider = arm->AddComponent<CapsuleCollider>();
+  armCollider->SetRadius(0.08f);
   GameObject* sense = Object("sense", {3, 2, 0}, &torso->transform());
   auto* trigger = sense->AddComponent<SphereCollider>();
   trigger->SetIsTrigger(true);
@@ -36,6 +37,10 @@ TEST_F(ValidateTest, ASoundSceneValidatesCleanThroughItsChanges) {
       {"after a second of play", [&] { Steps(50); }},
       {"a part re-parented to another body, before the step", [&] { arm->transform().SetParent(&head->transform()); }},
       {"and after it", [&] { Steps(1); }},
+      {"the part made a trigger", [&] { armCollider->SetIsTrigger(true); }},
+      {"and a step later", [&] { Steps(1); }},
+      {"the part given a body of its own", [&] { arm->AddComponent<Rigidbody>(); }},
+      {"and a step after that", [&] { Steps(1); }},
       {"a collider switched off", [&] { trigger->SetEnabled(false); }},
       {"a layer rule changed", [&] { physics().IgnoreLayerCollision(Layers::kDefault, Layers::NameToLayer("Weapon")); }},
       {"a body destroyed at once, its joint's other end", [&] { world().DestroyImmediate(&torso->gameObject()); }},
